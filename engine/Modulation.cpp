@@ -1,0 +1,3 @@
+#include "engine/VornAudio.h"
+
+void VornAudio::modulation() {}

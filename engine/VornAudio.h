@@ -1,0 +1,259 @@
+#pragma once
+// VornAudio: the plug-in's engine, one object per plug-in instance. It holds
+// every parameter, program, buffer, delay line and filter state of the sound
+// path in fixed arrays, answers the host's VST requests and owns the editor.
+//
+// The state is public: the editor and the tests read the engine's fields
+// directly, and the fields other threads read (display results, parameters)
+// are plain aligned 32-bit values written by one thread and read by another.
+// Nothing here allocates, locks or touches a file once construction is done,
+// except destruction, which writes the MIDI-learn file.
+//
+// Which file implements what:
+//   VornAudio.cpp     construction, destruction, reset, identity, host time
+//   Parameters.cpp    parameter access and display texts
+//   Programs.cpp      program table and selection
+//   Midi.cpp          processEvents, midiLearn; MidiLearnFile.cpp the map file
+//   BlockDriver.cpp   processReplacing, process, mainloop
+//   SignalChain.cpp   renderDSP
+//   Oscillator.cpp    OSC, calcOSC12 (instrument edition)
+//   Modulation.cpp    the control tick
+//   Echo.cpp          modulationSeldom and the echo passes
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "editions/EditionTraits.h"
+#include "engine/Parameters.h"
+#include "engine/Programs.h"
+#include "engine/dsp/DspRandom.h"
+#include "engine/dsp/Lfo.h"
+#include "engine/dsp/OutputEq.h"
+#include "engine/dsp/filters/Filter.h"
+#include "platform/vst/AudioEffectX.h"
+
+inline constexpr int32_t kNumNotes = 128;
+inline constexpr int32_t kBufferSize = 65536;
+inline constexpr int32_t kDelayLineSize = 262144;
+inline constexpr int32_t kDelayLineMask = kDelayLineSize - 1;
+inline constexpr int32_t kNumControllers = 128;
+inline constexpr size_t kPluginPathSize = 1024;
+
+enum SmoothedIndex : int32_t {
+    kSmoothCutoff = 0,
+    kSmoothCutoff2,
+    kSmoothReso,
+    kSmoothReso2,
+    kSmoothDrive,
+    kSmoothVolume,
+    kSmoothLfo1f,
+    kSmoothLfo2f,
+    kNumSmoothed,
+};
+
+// The four filter state blocks, in object order.
+enum FilterBlock : int32_t {
+    kFilter1Left = 0,
+    kFilter1Right,
+    kFilter2Left,
+    kFilter2Right,
+    kNumFilterBlocks,
+};
+
+class VornAudio : public AudioEffectX {
+public:
+    // Creates the engine's editor during construction; nullptr builds an engine
+    // without editor (the engine library links no GUI code).
+    using EditorFactory = AEffEditor* (*)(VornAudio* engine);
+
+    // [main thread]
+    explicit VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor = nullptr);
+    // [main thread] Frees the program table, writes the MIDI-learn file; the base deletes the editor.
+    ~VornAudio() override;
+
+    // ---- VST operations (main thread unless noted) ----
+    void suspend() override;
+    void resume() override;
+    // [audio thread]
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+    // [any thread]
+    void setParameter(int32_t index, float value) override;
+    // [any thread]
+    float getParameter(int32_t index) override;
+    // [any thread: host, editor, or the audio thread for a MIDI program change]
+    void setProgram(int32_t program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(int32_t index, char* label) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    // [audio thread]
+    int32_t processEvents(VstEvents* events) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    int32_t getVendorVersion() override;
+    int32_t canDo(char* text) override;
+    VstPlugCategory getPlugCategory() override;
+
+    // ---- operations the engine adds ----
+    // [audio thread] Overwrites the outputs like processReplacing; the effect
+    // edition adds the dry input once more.
+    virtual void process(float** inputs, float** outputs, int32_t sampleFrames);
+    // Display text of any value of a parameter (empty outside 0..46).
+    virtual void getParameterDisplayValue(int32_t index, char* text, float value);
+    // The settings folder that holds the MIDI-learn file, with its trailing
+    // slash; `size` is the buffer's size (the text is cut to fit).
+    virtual void getPluginPath(char* text, size_t size = kPluginPathSize);
+
+    // [any thread] Puts the whole sound path back to its start.
+    void resetVariables();
+    // [audio thread] Host tempo (120 without a time record) and position in quarter notes (0 without).
+    float getBPM();
+    double getSyncPos();
+    // [audio thread] Effect edition: whether the host transport plays (true without a time record).
+    bool getPlayerStatus();
+    // [main thread] The next MIDI event may learn `parameter`.
+    void midiLearn(int32_t parameter);
+
+    // ---- the audio road (audio thread) ----
+    void mainloop(float** inputs, float** outputs, int32_t sampleCount);
+    void renderDSP(int32_t n, const float* inputLeft, const float* inputRight, float* outputLeft,
+                   float* outputRight, int32_t offset);
+    void OSC(float* left, float* right, int32_t n);
+    void calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level);
+    void modulation();
+    void modulationSeldom();
+    void delayTapPass(int32_t n, float* left, float* right);
+    void delayWritePass(int32_t n);
+
+    // ---- MIDI-learn map file ----
+    void loadMidiLearnFile();
+    void saveMidiLearnFile() const;
+    void setDefaultMidiMap();
+
+    // =====================================================================
+    // State, in object order. Every field starts at zero unless construction
+    // sets it.
+
+    // Display results: written on the audio thread, read by the editor.
+    float modCutoff1 = 0.0f;
+    float modCutoff2 = 0.0f;
+    float modReso1 = 0.0f;
+    float modReso2 = 0.0f;
+    float lfo1Value = 0.0f;
+    float lfo2Value = 0.0f;
+    int32_t currentStep = 0;
+    bool limiterActive = false;
+
+    // The program table: kNumPrograms records.
+    std::unique_ptr<ProgramRecord[]> programs;
+
+    // Voices (instrument edition): one oscillator voice per MIDI note number.
+    float noteLevel[kNumNotes] = {};      // target level, velocity / 2048
+    float noteAmp[kNumNotes] = {};        // smoothed level
+    float noteIncrement[kNumNotes] = {};  // phase increment per sample at pitch factor 1
+    float oscPhase[2][kNumNotes] = {};
+    float oscPrevPhase[2][kNumNotes] = {};
+    float oscNoteState[2][kNumNotes] = {};
+    float oscRandom[2] = {};
+    bool oscActive[2] = {};
+
+    // Note state (instrument edition).
+    float lastVelocity = 0.0f;
+    bool asleep = false;
+    int32_t silentBlocks = 0;
+    float pitchBendFactor = 0.0f;
+
+    // Output EQ (instrument edition): coefficients and states, never reset.
+    float outputEq[dsp::kOutputEqSize] = {};
+
+    // Parameters and their control-rate smoothed copies.
+    float liveParams[kNumParams] = {};
+    float smoothedParams[kNumSmoothed] = {};
+
+    // Filters: four state blocks, the list indices seen at the last tick, the kernels.
+    float filterState[kNumFilterBlocks][dsp::kFilterStateSize] = {};
+    int32_t prevFilterType1 = 0;
+    int32_t prevFilterType2 = 0;
+    dsp::FilterKernel kernel1 = dsp::calcNone;
+    dsp::FilterKernel kernel2 = dsp::calcNone;
+
+    // Distortion: per channel (0 left, 1 right) two rings and two 8-bit indices.
+    float distInputRing[2][16] = {};
+    float distOversampledRing[2][16] = {};
+    uint8_t distInputIndex[2] = {};
+    uint8_t distOversampledIndex[2] = {};
+
+    // Control timing.
+    int32_t controlCarry = 0;
+    int32_t seldomCountdown = 0;
+    int32_t controlBlock = 0;
+    float extraDryGain = 0.0f;
+
+    // LFOs and sequencer.
+    dsp::LfoState lfo1;
+    dsp::LfoState lfo2;
+    dsp::StepSeqState stepSeq;
+
+    // Modulation values of the current tick.
+    float modVolume = 0.0f;
+    float modDrive = 0.0f;
+    float modLfo1Rate = 0.0f;
+    float modLfo2Rate = 0.0f;
+    float modDelayTime = 0.0f;
+    float modPan = 0.0f;
+    float modInputL = 0.0f;
+    float modInputR = 0.0f;
+    float modLfo1Send = 0.0f;
+    float modLfo2Send = 0.0f;
+    float modInputGain = 0.0f;
+    float stepValue = 0.0f;
+    float prevModInputL = 0.0f;
+    float prevModInputR = 0.0f;
+    float inputModRamp = 0.0f;
+    bool inputModRampEnabled = false;
+
+    // Working buffers of one rendered piece, [0] left and [1] right.
+    float inputBuffer[2][kBufferSize] = {};
+    float processBuffer[2][kBufferSize] = {};
+    float dryBuffer[2][kBufferSize] = {};
+    float filter2Buffer[2][kBufferSize] = {};
+
+    // Echo.
+    float delayTargetLength = 0.0f;
+    float delayLength = 0.0f;
+    float delayLine[2][kDelayLineSize] = {};
+    int32_t delayWriteIndex = 0;
+    float delayTaps[20] = {};  // t0..t3, LL0..3, RR0..3, RL0..3, LR0..3
+    bool delayTapsAfterDistortion = false;
+
+    // Signal-chain states.
+    float dcState[2] = {};
+    float dcCoef = 0.0f;
+    float envCoef = 0.0f;
+    float envLevel = 0.0f;
+    float delayLimiterEnvelope = 0.0f;
+    float limiterEnvelope = 0.0f;
+    float delayInputGate = 0.0f;
+    float prevResetValue = 0.0f;
+
+    // MIDI learn.
+    int32_t midiLearnParam = -1;
+    int32_t pitchBendTarget = 0;
+    int32_t ccMap[kNumControllers] = {};
+
+    // Random generators: the engine's own (oscillator noise, dither) and the
+    // filter and modulation code's, bound to the thread while processing.
+    uint32_t engineSeed = dsp::kLcgSeed;
+    dsp::DspRandomState dspRandom;
+
+    // The settings folder of the MIDI-learn file, fixed at construction.
+    char pluginPath[kPluginPathSize] = {};
+
+private:
+    void applyProgramValues(int32_t program);
+    void clearVoices();
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The VST 2.x extensions of the plug-in base: events, host time, capability
+// queries, identity strings, indexed program names, and the host calls that
+// go with them (time info, display refresh, edit gestures).
+
+#include "platform/vst/AudioEffect.h"
+
+class AudioEffectX : public AudioEffect {
+public:
+    AudioEffectX(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams)
+        : AudioEffect(audioMaster, numPrograms, numParams) {}
+
+    // [audio thread] MIDI and other events for the next block. Returns 1.
+    virtual int32_t processEvents(VstEvents* events) {
+        (void)events;
+        return 0;
+    }
+    // [main thread] Asks the host for MIDI events when the plug-in is an
+    // instrument or declares it receives MIDI events.
+    void resume() override;
+
+    // [main thread] Capability query: 1 yes, -1 no, 0 don't know.
+    virtual int32_t canDo(char* text) {
+        (void)text;
+        return 0;
+    }
+    virtual bool getEffectName(char* name) {
+        (void)name;
+        return false;
+    }
+    virtual bool getVendorString(char* text) {
+        (void)text;
+        return false;
+    }
+    virtual bool getProductString(char* text) {
+        (void)text;
+        return false;
+    }
+    virtual int32_t getVendorVersion() { return 0; }
+    virtual VstPlugCategory getPlugCategory() {
+        return (cEffect.flags & effFlagsIsSynth) != 0 ? kPlugCategSynth : kPlugCategUnknown;
+    }
+    virtual bool getProgramNameIndexed(int32_t category, int32_t index, char* text) {
+        (void)category;
+        (void)index;
+        (void)text;
+        return false;
+    }
+    virtual bool canParameterBeAutomated(int32_t index) {
+        (void)index;
+        return true;
+    }
+    virtual bool setBypass(bool onOff) {
+        (void)onOff;
+        return false;
+    }
+    virtual int32_t getVstVersion() { return kVstVersion; }
+
+    // Set-up calls.
+    void isSynth(bool state = true) { setFlag(effFlagsIsSynth, state); }
+    void noTail(bool state = true) { setFlag(effFlagsNoSoundInStop, state); }
+
+    // Host calls.
+    // [any thread] The host's time record, or nullptr when it gives none.
+    // `filter` is the set of kVst*Valid flags wanted.
+    virtual VstTimeInfo* getTimeInfo(int32_t filter);
+    // [any thread] Ask the host to re-read names and values.
+    virtual bool updateDisplay();
+    // [main thread] Bracket a user's edit of one parameter.
+    virtual bool beginEdit(int32_t index);
+    virtual bool endEdit(int32_t index);
+    // [main thread] Ask the host for events (audioMasterWantMidi).
+    void wantEvents(int32_t filter = 1);
+    // [main thread] Ask the host whether it can do something (1 yes, -1 no, 0 don't know).
+    int32_t canHostDo(char* text);
+
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
+};

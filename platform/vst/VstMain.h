@@ -1,0 +1,11 @@
+#pragma once
+// The VST 2.4 entry a host looks up after loading the plug-in. Each product
+// defines the exported names in one file (see editions/plugin).
+
+#include "platform/vst/AudioEffect.h"
+
+// [main thread] Asks the host for its version (a host answering 0 gets no
+// plug-in), creates the plug-in through createEffectInstance and hands out its
+// descriptor. A failed creation (out of memory) answers nullptr: no exception
+// crosses into the host.
+AEffect* vstPluginMain(audioMasterCallback audioMaster);

@@ -1,0 +1,10 @@
+#pragma once
+// The cordane-host commands. Each takes the arguments after its name and
+// returns the process exit status.
+
+#include <string>
+#include <vector>
+
+using Arguments = std::vector<std::string>;
+
+int infoCommand(const Arguments& args);

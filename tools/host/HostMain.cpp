@@ -1,0 +1,34 @@
+// cordane-host: a command-line VST 2.4 host for Cordane3's shared objects.
+
+#include <cstdio>
+#include <cstring>
+
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const Arguments&);
+    const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {"info", infoCommand, "info PLUGIN.so                 identity, parameters and programs"},
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: cordane-host COMMAND ...\n");
+    for (const Command& c : kCommands) std::fprintf(stderr, "  cordane-host %s\n", c.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    for (const Command& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) == 0) return c.run(Arguments(argv + 2, argv + argc));
+    }
+    return usage();
+}
