@@ -253,6 +253,10 @@ public:
     // The settings folder of the MIDI-learn file, fixed at construction.
     char pluginPath[kPluginPathSize] = {};
 
+    // ---- audio road: helpers and state of the block driver, signal chain, MIDI, oscillators ----
+
+    // ---- modulation: helpers and state of the control tick and the echo ----
+
 private:
     void applyProgramValues(int32_t program);
     void clearVoices();
