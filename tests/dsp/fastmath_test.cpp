@@ -1,0 +1,113 @@
+// The fast exponential and sine are bit-exact across every user: these are the
+// worked values their callers' results are built on.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/dsp/FastMath.h"
+
+namespace {
+
+uint64_t bitsOf(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+uint32_t bitsOf(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+TEST(FastExp, WorkedValues) {
+    struct Case {
+        float x;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0},
+        {1.0f, 2.7577595710754395},
+        {-1.0f, 0.3743512034416199},
+        {-6.0f, 0.0025344574823975563},
+        {3.0f, 20.284221649169922},
+        {5.0f, 148.90420532226562},
+        {-0.5f, 0.6146005988121033},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dsp::fastExp(c.x), c.expected) << "x = " << c.x;
+    EXPECT_EQ(bitsOf(dsp::fastExp(0.0f)), 0x3FF0000000000000ull);
+    EXPECT_EQ(bitsOf(dsp::fastExp(-6.0f)), 0x3F64C32480000000ull);
+}
+
+TEST(FastExp, LowestCutoffDisplayIsFifty) {
+    EXPECT_EQ(dsp::truncToInt32(20000.0f * static_cast<float>(dsp::fastExp(-6.0f))), 50);
+}
+
+TEST(FastExp, StaysCloseToTheExponential) {
+    for (float x = -6.6f; x <= 10.0f; x += 0.01f) {
+        const double ratio = dsp::fastExp(x) / std::exp(static_cast<double>(x));
+        EXPECT_GT(ratio, 0.987) << x;
+        EXPECT_LT(ratio, 1.026) << x;
+    }
+}
+
+TEST(FastExp, ArgumentsOutsideTheDomainAreDefined) {
+    // Only that they compute without undefined behaviour (the sanitizer build checks).
+    (void)dsp::fastExp(std::numeric_limits<float>::quiet_NaN());
+    (void)dsp::fastExp(1e30f);
+    (void)dsp::fastExp(-1e30f);
+}
+
+TEST(FastSin, WorkedValues) {
+    struct Case {
+        int32_t phase;
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {0, 0x00000000u},
+        {1 << 29, 0x3F3504F3u},
+        {1 << 30, 0x3F7FFFFEu},
+        {-(1 << 30), 0xBF7FFFFEu},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bitsOf(dsp::fastSin(c.phase)), c.bits) << "phase = " << c.phase;
+    EXPECT_FLOAT_EQ(dsp::fastSin(std::numeric_limits<int32_t>::max()), -0.00018912606f);
+    EXPECT_FLOAT_EQ(dsp::fastSin(std::numeric_limits<int32_t>::min()), 0.00018912606f);
+}
+
+TEST(FastSin, CosineThroughTheWrappingQuarterTurn) {
+    const int32_t phase = 1288490188;  // 0.3 turn
+    const int32_t shifted = static_cast<int32_t>(static_cast<uint32_t>(phase) + 0x40000000u);
+    EXPECT_EQ(shifted, -1932735284);
+    EXPECT_NEAR(dsp::fastCos(phase), -0.30897784f, 1e-7f);
+    EXPECT_NEAR(dsp::fastCos(phase), -0.30901699f, 1e-4f);
+}
+
+TEST(TruncToInt32, DefinedForEveryInput) {
+    struct Case {
+        float x;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0.0f, 0},
+        {2.9f, 2},
+        {-2.9f, -2},
+        {2147483520.0f, 2147483520},  // the largest float below 2^31
+        {2147483648.0f, INT32_MIN},   // 2^31
+        {3.0f * 1073741824.0f, INT32_MIN},
+        {-2147483648.0f, INT32_MIN},
+        {-4294967296.0f, INT32_MIN},
+        {std::numeric_limits<float>::infinity(), INT32_MIN},
+        {-std::numeric_limits<float>::infinity(), INT32_MIN},
+        {std::numeric_limits<float>::quiet_NaN(), INT32_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dsp::truncToInt32(c.x), c.expected) << c.x;
+    EXPECT_EQ(dsp::truncToInt32(2147483647.9), 2147483647);
+    EXPECT_EQ(dsp::truncToInt32(-2147483648.9), INT32_MIN);
+    EXPECT_EQ(dsp::truncToInt32(2147483648.0), INT32_MIN);
+    EXPECT_EQ(dsp::truncToInt32(std::numeric_limits<double>::quiet_NaN()), INT32_MIN);
+}
+
+}  // namespace

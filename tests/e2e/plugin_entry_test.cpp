@@ -1,0 +1,117 @@
+// Each built shared object, loaded and asked as a host asks: through its entry
+// point and the descriptor's dispatcher only.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PluginHost.h"
+
+namespace {
+
+struct Product {
+    const char* path;
+    const char* id;
+    int32_t programs;
+    int32_t inputs;
+    bool synth;
+    const char* firstProgram;
+    const char* lastProgram;
+};
+
+const Product kProducts[] = {
+    {CORDANE_INSTRUMENT_PLUGIN, "KVDX", 159, 0, true, "SYN sunrise", "FX FM Evil"},
+    {CORDANE_EFFECT_PLUGIN, "KVDQ", 158, 2, false, "FIL Lowpass", "PAD Vocal"},
+};
+
+class PluginEntry : public ::testing::TestWithParam<Product> {};
+
+TEST_P(PluginEntry, AnswersAsTheProductItIs) {
+    const Product& p = GetParam();
+    std::string error;
+    auto host = PluginHost::load(p.path, &error);
+    ASSERT_TRUE(host) << error;
+    AEffect* e = host->effect();
+    host->open(48000.0f, 256);
+
+    EXPECT_EQ(fourCharText(e->uniqueID), p.id);
+    EXPECT_EQ(e->numPrograms, p.programs);
+    EXPECT_EQ(e->numParams, 48);
+    EXPECT_EQ(e->numInputs, p.inputs);
+    EXPECT_EQ(e->numOutputs, 2);
+    EXPECT_EQ((e->flags & effFlagsIsSynth) != 0, p.synth);
+    EXPECT_NE(e->flags & effFlagsCanReplacing, 0);
+    EXPECT_EQ(host->effectName(), "Cordane3");
+    EXPECT_EQ(host->productString(), "Cordane3");
+    EXPECT_EQ(host->dispatch(effGetVendorVersion), 1000);
+    EXPECT_EQ(host->dispatch(effGetPlugCategory), kPlugCategEffect);
+    EXPECT_EQ(host->dispatch(effGetVstVersion), kVstVersion);
+    char canDo[] = "receiveVstTimeInfo";
+    EXPECT_EQ(host->dispatch(effCanDo, 0, 0, canDo), 1);
+    char cannot[] = "receiveVstEvent";
+    EXPECT_EQ(host->dispatch(effCanDo, 0, 0, cannot), -1);
+    EXPECT_GE(host->wantMidiCount(), 1);
+
+    EXPECT_EQ(host->parameterName(0), "Filtertype");
+    EXPECT_EQ(host->parameterLabel(1), "Hz");
+    EXPECT_EQ(host->parameterName(48), "?");
+    EXPECT_EQ(host->parameterDisplay(48), "Error");
+    EXPECT_EQ(host->parameterDisplay(47), "");
+
+    EXPECT_EQ(host->dispatch(effGetProgram), 0);
+    EXPECT_EQ(host->programName(), p.firstProgram);
+    bool ok = false;
+    EXPECT_EQ(host->programNameIndexed(p.programs - 1, &ok), p.lastProgram);
+    EXPECT_TRUE(ok);
+    host->programNameIndexed(p.programs, &ok);
+    EXPECT_FALSE(ok);
+
+    host->dispatch(effSetProgram, 0, p.programs - 1);
+    EXPECT_EQ(host->dispatch(effGetProgram), p.programs - 1);
+    host->dispatch(effSetProgram, 0, p.programs);
+    host->dispatch(effSetProgram, 0, -1);
+    host->dispatch(effSetProgram, 0, static_cast<intptr_t>(1) << 40);
+    EXPECT_EQ(host->dispatch(effGetProgram), p.programs - 1);
+
+    char name[] = "A name of thirty characters..";
+    host->dispatch(effSetProgramName, 0, 0, name);
+    EXPECT_EQ(host->programName(), "A name of thirty charac");
+
+    host->setParameter(1, 0.5f);
+    EXPECT_EQ(host->getParameter(1), 0.5f);
+    EXPECT_EQ(host->parameterDisplay(1), "1013");
+    host->setParameter(99, 0.5f);
+    EXPECT_EQ(host->getParameter(99), 0.0f);
+
+    // Text requests without a buffer are refused, not crashed on.
+    EXPECT_EQ(host->dispatch(effGetParamName, 0, 0, nullptr), 0);
+    EXPECT_EQ(host->dispatch(effCanDo, 0, 0, nullptr), 0);
+}
+
+TEST_P(PluginEntry, ExportsOnlyTheHostEntryPoints) {
+    void* library = dlopen(GetParam().path, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_NE(dlsym(library, "VSTPluginMain"), nullptr);
+    EXPECT_NE(dlsym(library, "main_macho"), nullptr);
+    EXPECT_NE(dlsym(library, "main"), nullptr);
+    EXPECT_EQ(dlsym(library, "createEffectInstance"), nullptr);
+    EXPECT_EQ(dlsym(library, "_ZN9VornAudio12resetVariablesEv"), nullptr);
+    dlclose(library);
+}
+
+TEST_P(PluginEntry, AHostAnsweringVersionZeroGetsNoPlugin) {
+    void* library = dlopen(GetParam().path, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Entry = AEffect* (*)(audioMasterCallback);
+    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+    ASSERT_NE(entry, nullptr);
+    auto silentHost = [](AEffect*, int32_t, int32_t, intptr_t, void*, float) -> intptr_t { return 0; };
+    EXPECT_EQ(entry(silentHost), nullptr);
+    dlclose(library);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, PluginEntry, ::testing::ValuesIn(kProducts),
+                         [](const auto& info) { return std::string(info.param.id); });
+
+}  // namespace

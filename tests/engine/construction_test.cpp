@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "EngineTestSupport.h"
+
+namespace {
+
+using enginetest::makeEngine;
+using enginetest::ScopedHost;
+
+TEST(Construction, IdentityIoAndFlags) {
+    ScopedHost scoped;
+    auto engine = makeEngine();
+    AEffect* e = engine->getAeffect();
+    EXPECT_EQ(e->magic, kEffectMagic);
+    EXPECT_EQ(e->numPrograms, kIsInstrument ? 159 : 158);
+    EXPECT_EQ(e->numParams, 48);
+    EXPECT_EQ(e->numInputs, kIsInstrument ? 0 : 2);
+    EXPECT_EQ(e->numOutputs, 2);
+    EXPECT_EQ(e->uniqueID, kIsInstrument ? fourCharCode("KVDX") : fourCharCode("KVDQ"));
+    EXPECT_EQ(e->uniqueID, kIsInstrument ? 0x4B564458 : 0x4B564451);
+    EXPECT_EQ(e->version, 1);
+    EXPECT_NE(e->flags & effFlagsCanReplacing, 0);
+    EXPECT_EQ((e->flags & effFlagsIsSynth) != 0, kIsInstrument);
+    EXPECT_EQ(e->flags & effFlagsProgramChunks, 0);
+    EXPECT_EQ(e->flags & effFlagsHasEditor, 0);  // no editor factory given
+    EXPECT_EQ(engine->getSampleRate(), 44100.0f);
+    EXPECT_EQ(engine->getBlockSize(), 1024);
+    // The final resume asked the host for MIDI in both editions.
+    EXPECT_EQ(scoped.host.wantMidiCalls, 1);
+}
+
+TEST(Construction, StartsOnProgramZeroWithNothingSounding) {
+    auto engine = makeEngine();
+    EXPECT_EQ(engine->getProgram(), 0);
+    char name[64];
+    engine->getProgramName(name);
+    EXPECT_STREQ(name, kIsInstrument ? "SYN sunrise" : "FIL Lowpass");
+    EXPECT_EQ(engine->getParameter(kFilterType), kIsInstrument ? 0.0799999982f : 0.0299999993f);
+    for (int32_t i = 0; i < kNumParams; ++i) EXPECT_EQ(engine->liveParams[i], engine->programs[0].values[i]) << i;
+    for (float level : engine->noteLevel) EXPECT_EQ(level, 0.0f);
+    EXPECT_FALSE(engine->asleep);
+    EXPECT_EQ(engine->lastVelocity, 0.0f);
+    EXPECT_EQ(engine->delayInputGate, 0.0f);
+    EXPECT_EQ(engine->midiLearnParam, -1);
+    EXPECT_EQ(engine->controlCarry, 0);
+    EXPECT_EQ(engine->kernel1, &dsp::calcNone);
+    EXPECT_EQ(engine->kernel2, &dsp::calcNone);
+    EXPECT_EQ(engine->modInputGain, 1.0f);
+    EXPECT_EQ(engine->modCutoff1, engine->liveParams[kCutoff]);
+    EXPECT_EQ(engine->smoothedParams[kSmoothLfo2f], engine->liveParams[kLfo2f]);
+    if constexpr (kIsInstrument) {
+        EXPECT_EQ(engine->pitchBendFactor, 1.0f);
+        EXPECT_NEAR(44100.0f * engine->noteIncrement[69], 442.6f, 0.1f);
+    }
+}
+
+TEST(Construction, EveryProgramHoldsItsFactoryPreset) {
+    auto engine = makeEngine();
+    const FactoryPresetRecord* presets = Traits::factoryPresets();
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        EXPECT_STREQ(engine->programs[p].name, presets[p].name) << p;
+        if (p > 0) {
+            EXPECT_EQ(std::memcmp(engine->programs[p].values, Traits::defaultPatch(), sizeof(float) * 48), 0);
+        }
+    }
+}
+
+TEST(Identity, StringsVersionCategoryAndCapabilities) {
+    auto engine = makeEngine();
+    char text[256];
+    EXPECT_TRUE(engine->getEffectName(text));
+    EXPECT_STREQ(text, "Cordane3");
+    EXPECT_TRUE(engine->getProductString(text));
+    EXPECT_STREQ(text, "Cordane3");
+    EXPECT_TRUE(engine->getVendorString(text));
+    EXPECT_NE(std::strstr(text, ".example"), nullptr);
+    EXPECT_EQ(engine->getVendorVersion(), 1000);
+    EXPECT_EQ(engine->getPlugCategory(), kPlugCategEffect);
+
+    struct Case {
+        const char* text;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"midiProgramNames", 1}, {"receiveVstTimeInfo", 1},
+        {"receiveVstEvent", -1}, {"", -1},                   {"sendVstEvents", -1},   {"receiveVstTimeInfo ", -1},
+    };
+    for (const Case& c : cases) {
+        std::strcpy(text, c.text);
+        EXPECT_EQ(engine->canDo(text), c.answer) << '"' << c.text << '"';
+    }
+}
+
+TEST(HostTime, WithoutARecordTempoIs120AndPositionZero) {
+    ScopedHost scoped;
+    auto engine = makeEngine();
+    EXPECT_EQ(engine->getBPM(), 120.0f);
+    EXPECT_EQ(engine->getSyncPos(), 0.0);
+    EXPECT_TRUE(engine->getPlayerStatus());
+    // The echo is sized from 120 BPM: "BPM x1" is one beat, 22050 samples.
+    engine->setParameter(kDelaySync, 0.08f);
+    engine->resetVariables();
+    EXPECT_EQ(engine->delayTargetLength, 22050.0f);
+    EXPECT_EQ(engine->delayLength, 22050.0f);
+}
+
+TEST(HostTime, TheHostRecordIsUsedWithoutTestingItsFlags) {
+    ScopedHost scoped;
+    auto engine = makeEngine();
+    scoped.host.setTempo(90.0, 12.5, false);
+    scoped.host.time.flags = 0;
+    EXPECT_EQ(engine->getBPM(), 90.0f);
+    EXPECT_EQ(engine->getSyncPos(), 12.5);
+    EXPECT_FALSE(engine->getPlayerStatus());
+}
+
+TEST(HostTime, EchoLengthCapsAtTheLineLength) {
+    ScopedHost scoped;
+    auto engine = makeEngine();
+    scoped.host.setTempo(30.0);
+    engine->setParameter(kDelaySync, 0.12f);  // "BPM x0.25", four beats
+    engine->resetVariables();
+    EXPECT_EQ(engine->delayTargetLength, 262143.0f);
+    scoped.host.setTempo(0.0);
+    engine->resetVariables();
+    EXPECT_EQ(engine->delayTargetLength, 262143.0f);
+    scoped.host.setTempo(std::numeric_limits<double>::quiet_NaN());
+    engine->resetVariables();
+    EXPECT_EQ(engine->delayTargetLength, 0.0f);
+}
+
+TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
+    auto engine = makeEngine();
+    engine->noteLevel[60] = 0.05f;
+    engine->lastVelocity = 0.5f;
+    engine->asleep = true;
+    engine->delayLine[1][5] = 1.0f;
+    engine->limiterEnvelope = 0.25f;
+    engine->suspend();
+    EXPECT_EQ(engine->delayLine[1][5], 0.0f);
+    EXPECT_EQ(engine->limiterEnvelope, 0.25f);  // survives suspend
+    if constexpr (kIsInstrument) {
+        EXPECT_EQ(engine->noteLevel[60], 0.0f);
+        EXPECT_EQ(engine->lastVelocity, 0.0f);
+        EXPECT_FALSE(engine->asleep);
+    }
+}
+
+TEST(Lifecycle, PluginPathNamesTheSettingsFolder) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/cordane-settings-test", 1);
+    auto engine = makeEngine();
+    if (saved != nullptr)
+        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    char text[kPluginPathSize];
+    engine->getPluginPath(text);
+    EXPECT_STREQ(text, "/tmp/cordane-settings-test/Cordane3/");
+    char small[8];
+    engine->getPluginPath(small, sizeof small);
+    EXPECT_EQ(std::strlen(small), 7u);
+}
+
+}  // namespace
