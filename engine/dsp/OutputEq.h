@@ -10,11 +10,17 @@ namespace dsp {
 
 inline constexpr int32_t kOutputEqSize = 36;
 
-// Designs one shelving section (shelf 0 low, 1 high) into the block.
+// Designs one shelving section (shelf 0 low, 1 high; cookbook shelves of slope
+// 1, gain in dB, corner frequency and sample rate in Hz, width unused) into the
+// coefficients of `section` (0..3). Another shelf or section number leaves the
+// block unchanged. [audio thread]
 void BiQuad_new_LD(float* eq, int32_t shelf, float gainDb, float frequency, float sampleRate, float width,
                    int32_t section);
 
-// Designs all four sections and filters left/right [0 .. n-1] in place.
+// Designs all four sections and filters left/right [0 .. n-1] in place: each
+// channel through its +8 dB low shelf at 150 Hz, then its +6 dB high shelf at
+// 7000 Hz (0.4 x sampleRate below 14000 Hz). The section states carry across
+// calls. [audio thread]
 void loudness(float* eq, float* left, float* right, int32_t n, float sampleRate);
 
 }  // namespace dsp
