@@ -56,6 +56,10 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
             return 0;
         case effGetTailSize:
             return 0;
+        case effVendorSpecific:
+            if (index == kVendorCordane && value == kVendorSaveEditorImage && editor != nullptr && ptr != nullptr)
+                return editor->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+            return 0;
         default:
             return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
