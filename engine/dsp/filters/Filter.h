@@ -9,12 +9,39 @@
 
 #include <cstdint>
 
+#include "engine/dsp/FastMath.h"
+
 namespace dsp {
 
 inline constexpr int32_t kFilterStateSize = 65536;
 
+// One filter-channel block (the engine and the editor hold these as plain arrays).
+using FilterState = float[kFilterStateSize];
+
 // Processes buffer[0 .. n-1] in place with the design held in `state`.
 using FilterKernel = void (*)(float* buffer, int32_t n, float* state);
+
+// Which slots a block's kernel uses, stored as a float in slot 8. 13 and 15 are
+// produced by no design; the state routines treat 13 like the ladders and 15
+// like the state-variable class.
+enum KernelClass : int32_t {
+    kClassBiquadSerial = 0,    // calcFilterBiQuadSerial (and the parallel vowel designs)
+    kClassBiquadParallel = 1,  // calcFilterBiQuadParallel
+    kClassBiquadPhaser = 2,    // calcFilterBiQuadPhaser
+    kClassSvf = 3,             // calcFilterSVF, calcFilterSVFanalog
+    kClassResonator = 4,       // calcFilterResonator
+    kClassComb2 = 5,           // calcFilterComb2Stage
+    kClassCombMulti = 6,       // calcFilterComb3Stage, calcFilterComb5Stage
+    kClassAm = 7,              // calcAM
+    kClassFm = 8,              // calcFM
+    kClassResample = 9,        // calcFilterResampling
+    kClassLadder = 10,         // calcFilterMoog4Pole
+    kClassDelay = 11,          // calcFilterDelay
+    kClassDiffuse = 12,        // calcFilterDiffuseDelay
+    kClassLadderSpare = 13,    // no kernel
+    kClassAnalogLadder = 14,   // calcFilterAnalog2
+    kClassSvfSpare = 15,       // no kernel
+};
 
 // The bypass kernel: leaves the buffer unchanged.
 void calcNone(float* buffer, int32_t n, float* state);
@@ -33,5 +60,33 @@ void clearFilterState(float* state);
 // The internal design selected by a FilterList entry (the list index of the
 // Filtertype parameter). Indices outside the table are bounded, see the definition.
 int32_t filterIdForListIndex(int32_t listIndex);
+
+// The 32-bit phase of a fraction-of-turn product x * scale, for fastSin: the
+// single-precision product truncated toward zero; a product of 2^31 or more
+// (or NaN) gives -2^31, the phase of -pi, and is not reduced modulo 2^32.
+inline int32_t filterPhase(float x, float scale) { return truncToInt32(x * scale); }
+
+// The kernels the designer returns. All have the FilterKernel form; each reads
+// the coefficient slots and keeps its running state in the slots of its class.
+// Thread contract for every kernel: [audio thread] on the engine's blocks, or
+// the editor's thread on the editor's own block; never two threads on one block.
+void calcFilterBiQuadSerial(float* buffer, int32_t n, float* state);
+void calcFilterBiQuadParallel(float* buffer, int32_t n, float* state);
+void calcFilterBiQuadPhaser(float* buffer, int32_t n, float* state);
+void calcFilterSVF(float* buffer, int32_t n, float* state);
+void calcFilterSVFanalog(float* buffer, int32_t n, float* state);
+void calcFilterMoog4Pole(float* buffer, int32_t n, float* state);
+// Draws its noise from dsp::activeRandom().randseed (DspRandom.h): bind the
+// owner's DspRandomState to the thread before calling it.
+void calcFilterAnalog2(float* buffer, int32_t n, float* state);
+void calcFilterResampling(float* buffer, int32_t n, float* state);
+void calcAM(float* buffer, int32_t n, float* state);
+void calcFilterDelay(float* buffer, int32_t n, float* state);
+void calcFilterComb2Stage(float* buffer, int32_t n, float* state);
+void calcFilterResonator(float* buffer, int32_t n, float* state);
+void calcFilterComb3Stage(float* buffer, int32_t n, float* state);
+void calcFilterComb5Stage(float* buffer, int32_t n, float* state);
+void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state);
+void calcFM(float* buffer, int32_t n, float* state);
 
 }  // namespace dsp

@@ -1,0 +1,352 @@
+// The recursive, modulating and delay-line kernels on hand-set designs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/dsp/DspRandom.h"
+#include "engine/dsp/FastMath.h"
+#include "engine/dsp/filters/Filter.h"
+#include "filter_support.h"
+
+namespace {
+
+using filtertest::Block;
+
+constexpr float kOffset = 0.000001f;
+float* lineL(Block& s) { return s.get() + 40; }
+float* lineR(Block& s) { return s.get() + 4000; }
+
+TEST(RecursiveKernels, ResamplingHoldsTheMeanOfEachBlockOfN) {
+    Block state;
+    state[10] = 4.0f;
+    state[11] = 0.25f;
+    std::vector<float> buffer = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    // Split across two calls: the counter and sum live in the block.
+    dsp::calcFilterResampling(buffer.data(), 5, state.get());
+    dsp::calcFilterResampling(buffer.data() + 5, 4, state.get());
+    const std::vector<float> expected = {0, 0, 0, 2.5f, 2.5f, 2.5f, 2.5f, 6.5f, 6.5f};
+    EXPECT_EQ(buffer, expected);
+}
+
+TEST(RecursiveKernels, AmWithDepthOneIsAHalfWaveSine) {
+    Block state;
+    state[10] = 0.25f;
+    state[11] = 1.0f;
+    std::vector<float> buffer(8, 2.0f);
+    dsp::calcAM(buffer.data(), 8, state.get());
+    // Phases 0, 0.25, 0.5 (still below 2^31 after scaling), 0.75 (-2^31).
+    const int32_t phases[4] = {0, 1073741760, 2147483520, INT32_MIN};
+    const float approx[4] = {0.0f, 1.0f, -0.00019f, 0.00019f};
+    for (int32_t i = 0; i < 8; ++i) {
+        const float m = dsp::fastSin(phases[i % 4]);
+        EXPECT_NEAR(m, approx[i % 4], 1e-5f);
+        EXPECT_EQ(buffer[i], (2.0f + kOffset) * ((1.0f - 1.0f) + 1.0f * m)) << "sample " << i;
+    }
+    EXPECT_EQ(state[20], 0.0f);
+}
+
+TEST(RecursiveKernels, LadderAsFourOnePolesSettlesAUnitStepToOne) {
+    Block state;
+    state[9] = 1.0f;
+    state[10] = 0.0015f;
+    state[11] = -0.997f;
+    state[12] = 0.0f;
+    state[17] = 1.0f;
+    std::vector<float> buffer(40000, 1.0f);
+    dsp::calcFilterMoog4Pole(buffer.data(), 40000, state.get());
+    EXPECT_NEAR(buffer.back(), 1.0f, 1e-4f);
+    EXPECT_LT(buffer[10], 0.01f);  // four cascaded stages start slowly
+}
+
+TEST(RecursiveKernels, StateVariableOnSilenceOutputsOnlyTheOffset) {
+    Block state;
+    for (int32_t id : {28, 29}) {
+        dsp::calcFilterCoefs(44100, id, 0.5f, 0.3f, state.get());
+        dsp::clearFilterState(state.get());
+        std::vector<float> buffer(30000, 0.0f);
+        dsp::calcFilterSVF(buffer.data(), 30000, state.get());
+        // Low-pass: the offset through the input gain; high-pass: nothing at 0 Hz.
+        const float expected = id == 28 ? kOffset * state[9] : 0.0f;
+        EXPECT_NEAR(buffer.back(), expected, 1e-9f) << "id " << id;
+    }
+}
+
+TEST(RecursiveKernels, SaturatingStateVariableBoundsItsLowOutput) {
+    Block state;
+    dsp::calcFilterCoefs(44100, 80, 0.3f, 0.5f, state.get());
+    state[12] = 1.0f;
+    state[13] = 0.0f;
+    state[14] = 0.0f;
+    const float f = state[10];
+    const float bound = static_cast<float>(1.0 / static_cast<double>(2.0f * f)) * 10000.0f;
+    std::vector<float> buffer(4000);
+    float peak = 0.0f;
+    for (int32_t block = 0; block < 4; ++block) {
+        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = (block % 2 ? -1e9f : 1e9f);
+        dsp::calcFilterSVFanalog(buffer.data(), 4000, state.get());
+        for (float y : buffer) {
+            ASSERT_LE(std::fabs(y * 4.0f), bound * 1.000001f);
+            peak = std::max(peak, std::fabs(y * 4.0f));
+        }
+    }
+    EXPECT_GT(peak, 0.99f * bound);
+}
+
+TEST(RecursiveKernels, AnalogLadderDrawsFromTheBoundGenerator) {
+    Block a;
+    Block b;
+    dsp::calcFilterCoefs(44100, 63, 0.4f, 0.6f, a.get());
+    dsp::calcFilterCoefs(44100, 63, 0.4f, 0.6f, b.get());
+    dsp::DspRandomState first;
+    dsp::DspRandomState second;
+    std::vector<float> outA(64, 0.5f);
+    std::vector<float> outB(64, 0.5f);
+    {
+        dsp::ScopedRandomBinding bind(first);
+        dsp::calcFilterAnalog2(outA.data(), 0, a.get());
+        EXPECT_EQ(first.randseed, dsp::kLcgSeed);  // a count of zero draws nothing
+        dsp::calcFilterAnalog2(outA.data(), 64, a.get());
+        dsp::calcFilterAnalog2(outA.data(), 64, a.get());
+    }
+    uint32_t expected = dsp::kLcgSeed;
+    for (int32_t i = 0; i < 128; ++i) expected = dsp::lcgNext(expected);
+    EXPECT_EQ(first.randseed, expected);
+    EXPECT_EQ(first.randomfloat, dsp::kLcgSeed);
+    {
+        // A second owner's generator is its own: same start, same output.
+        dsp::ScopedRandomBinding bind(second);
+        dsp::calcFilterAnalog2(outB.data(), 64, b.get());
+        dsp::calcFilterAnalog2(outB.data(), 64, b.get());
+    }
+    EXPECT_EQ(second.randseed, expected);
+    EXPECT_EQ(outA, outB);
+}
+
+// A line holding its own index, L[j] = j, read by a kernel writing its index
+// as input: the output of a plain delay is then w - D, which shows D.
+void fillIndexLine(Block& state, int32_t start) {
+    for (int32_t j = 0; j < 32768; ++j) lineL(state)[j] = static_cast<float>(j);
+    state[20] = static_cast<float>(start);
+}
+
+TEST(DelayKernels, CrossfadeFromOneHundredToTwoHundredSamples) {
+    Block state;
+    fillIndexLine(state, 1000);
+    state[10] = 200.0f;
+    state[11] = 100.0f;
+    state[12] = 32.0f;
+    state[14] = 0.0f;
+    std::vector<float> buffer(40);
+    for (int32_t i = 0; i < 40; ++i) buffer[i] = static_cast<float>(1000 + i);
+    dsp::calcFilterDelay(buffer.data(), 40, state.get());
+    struct Case {
+        int32_t sample;  // 1-based count since the design
+        float delay;
+    };
+    for (const Case& c : {Case{1, 103.125f}, Case{8, 125.0f}, Case{16, 150.0f}, Case{24, 175.0f}, Case{32, 200.0f},
+                          Case{33, 200.0f}, Case{40, 200.0f}}) {
+        const float w = static_cast<float>(1000 + c.sample - 1);
+        EXPECT_NEAR(w - buffer[c.sample - 1], c.delay, 1e-3f) << "sample " << c.sample;
+    }
+    EXPECT_EQ(state[14], 40.0f);
+    EXPECT_EQ(state[20], 1040.0f);
+}
+
+TEST(DelayKernels, NoCrossfadeLengthReadsTheTargetAtOnce) {
+    Block state;
+    fillIndexLine(state, 500);
+    state[10] = 123.5f;
+    state[11] = 10.0f;
+    state[12] = 0.0f;
+    std::vector<float> buffer = {500, 501, 502};
+    dsp::calcFilterDelay(buffer.data(), 3, state.get());
+    for (int32_t i = 0; i < 3; ++i) EXPECT_NEAR(static_cast<float>(500 + i) - buffer[i], 123.5f, 1e-3f);
+}
+
+TEST(DelayKernels, CombWithoutFeedbackAveragesInputAndTap) {
+    Block state;
+    state[9] = 2.0f;
+    state[10] = 0.25f;  // below one sample: between the input and the previous sample
+    state[15] = 0.0f;
+    state[20] = 10.0f;
+    lineL(state)[9] = 8.0f;
+    std::vector<float> buffer = {4.0f};
+    dsp::calcFilterComb2Stage(buffer.data(), 1, state.get());
+    const float in = 4.0f + kOffset;
+    EXPECT_EQ(buffer[0], 2.0f * (0.5f * (0.25f * 8.0f + (0.75f * in + in))));
+}
+
+TEST(DelayKernels, ResonatorWithoutFeedbackIsAFeedforwardComb) {
+    Block state;
+    state[9] = 1.0f;
+    state[10] = 10.0f;
+    state[15] = 0.0f;
+    std::vector<float> x(64, 0.0f);
+    x[0] = 1.0f;
+    x[5] = -0.5f;
+    std::vector<float> buffer = x;
+    dsp::calcFilterResonator(buffer.data(), 64, state.get());
+    for (int32_t n = 0; n < 64; ++n) {
+        const float delayed = n >= 10 ? x[n - 10] + kOffset : 0.0f;
+        EXPECT_NEAR(buffer[n], (x[n] + kOffset) - delayed, 1e-7f) << "sample " << n;
+    }
+}
+
+TEST(DelayKernels, FiveStageCombWrapsTapsPastTheLine) {
+    // 4 x 9000 = 36000 samples wraps to 3232 behind the write index.
+    Block state;
+    state[9] = 1.0f;
+    state[10] = 9000.0f;
+    state[15] = 0.0f;
+    state[20] = 100.0f;
+    lineL(state)[(100 - 3232) & 32767] = 1.0f;
+    std::vector<float> buffer = {0.0f};
+    dsp::calcFilterComb5Stage(buffer.data(), 1, state.get());
+    EXPECT_EQ(buffer[0], kOffset + 1.0f);
+}
+
+struct CombCase {
+    const char* name;
+    dsp::FilterKernel kernel;
+    float y;         // the combination before the gain, for in = 1e-6
+    float feedback;  // added into the line at the write index
+};
+
+TEST(DelayKernels, CombinationsOfTheTapsAndTheirFeedback) {
+    // Line markers 1, 2, 4, 8 at D, 2D, 3D, 4D behind the write index.
+    const float in = kOffset;
+    const float fb = 0.5f;
+    const std::vector<CombCase> cases = {
+        {"delay", dsp::calcFilterDelay, 1.0f, 0.0f},
+        {"comb2", dsp::calcFilterComb2Stage, 0.5f * (1.0f + in), 2.0f * ((0.5f * (1.0f + in)) * fb)},
+        {"resonator", dsp::calcFilterResonator, in - 1.0f, (in - 1.0f) * fb},
+        {"comb3", dsp::calcFilterComb3Stage, (in - 1.0f) + 2.0f, (((in - 1.0f) + 2.0f) * fb) * 0.49f},
+        {"comb5", dsp::calcFilterComb5Stage, (((in - 1.0f) + 2.0f) - 4.0f) + 8.0f,
+         (((((in - 1.0f) + 2.0f) - 4.0f) + 8.0f) * fb) * 0.25f},
+    };
+    for (const CombCase& c : cases) {
+        Block state;
+        state[9] = c.kernel == dsp::calcFilterDelay ? 1.0f : 2.0f;
+        state[10] = 10.0f;
+        state[15] = fb;
+        state[20] = 200.0f;
+        for (int32_t m = 1; m <= 4; ++m) lineL(state)[200 - 10 * m] = static_cast<float>(1 << (m - 1));
+        std::vector<float> buffer = {0.0f};
+        c.kernel(buffer.data(), 1, state.get());
+        EXPECT_EQ(buffer[0], c.y * state[9]) << c.name;
+        EXPECT_EQ(lineL(state)[200], in + c.feedback) << c.name;
+        EXPECT_EQ(state[20], 201.0f) << c.name;
+    }
+}
+
+struct DiffuseCase {
+    int32_t taps;
+    float expected;
+};
+
+TEST(DelayKernels, DiffuseDelayAddsTheFirstHalfOfTheTapsAndSubtractsTheRest) {
+    // Tap k reads 2^k: the sign pattern of the sum names the taps.
+    const std::vector<DiffuseCase> cases = {
+        {8, (1 + 2 + 4 + 8) - (16 + 32 + 64 + 128.0f)},
+        {5, (1 + 2) - (4 + 8 + 16.0f)},
+        {1, -1.0f},
+        {0, 0.0f},
+    };
+    for (const DiffuseCase& c : cases) {
+        Block state;
+        state[9] = 1.0f;
+        state[11] = 0.0f;
+        state[12] = static_cast<float>(c.taps);
+        state[13] = 1.0f;
+        state[20] = 50.0f;
+        for (int32_t k = 0; k < 8; ++k) {
+            state[30 + k] = static_cast<float>(k + 1);
+            lineR(state)[50 - (k + 1)] = static_cast<float>(1 << k);
+        }
+        std::vector<float> buffer = {0.0f};
+        dsp::calcFilterDiffuseDelay(buffer.data(), 1, state.get());
+        EXPECT_EQ(buffer[0], c.expected) << c.taps << " taps";
+        EXPECT_EQ(state[20], 51.0f);
+    }
+    // A tap of 0 reads the input just written.
+    Block state;
+    state[9] = 2.0f;
+    state[12] = 1.0f;
+    state[13] = 0.5f;
+    std::vector<float> buffer = {3.0f};
+    dsp::calcFilterDiffuseDelay(buffer.data(), 1, state.get());
+    EXPECT_EQ(buffer[0], (-(3.0f + kOffset) * 0.5f) * 2.0f);
+}
+
+TEST(DelayKernels, DiffuseDelayFeedsBackTheDampedSum) {
+    Block state;
+    dsp::calcFilterCoefs(44100, 60, 0.1f, 0.8f, state.get());
+    std::vector<float> buffer(4096, 0.0f);
+    buffer[0] = 1.0f;
+    dsp::calcFilterDiffuseDelay(buffer.data(), 4096, state.get());
+    // The earliest tap brings the impulse, added or subtracted by its half.
+    int32_t earliest = 0;
+    for (int32_t k = 1; k < 8; ++k) {
+        if (state[30 + k] < state[30 + earliest]) earliest = k;
+    }
+    const float sign = earliest < 4 ? 1.0f : -1.0f;
+    const int32_t at = static_cast<int32_t>(state[30 + earliest]);
+    EXPECT_NEAR(buffer[at], sign * state[13] * state[9], 1e-5f);
+    EXPECT_NEAR(buffer[at - 1], 0.0f, 1e-5f);
+    for (float y : buffer) ASSERT_TRUE(std::isfinite(y));
+}
+
+// The FM feed filter: a state-variable low-pass with damping 0.999.
+std::vector<float> feedLows(const std::vector<float>& input, float coef) {
+    float low = 0, band = 0;
+    std::vector<float> lows;
+    for (float x : input) {
+        const float in = x + kOffset;
+        low = low + coef * band;
+        const float high = (in - low) + band * -0.999f;
+        band = high * coef + band;
+        lows.push_back(low);
+    }
+    return lows;
+}
+
+TEST(DelayKernels, FmWithDepthZeroDelaysTheFeedFilterByTwoSamples) {
+    Block state;
+    state[10] = 0.013f;
+    state[12] = 0.3f;
+    state[13] = 1.0f;
+    std::vector<float> input(200);
+    for (int32_t i = 0; i < 200; ++i) input[i] = std::sin(0.05f * static_cast<float>(i));
+    std::vector<float> buffer = input;
+    dsp::calcFM(buffer.data(), 120, state.get());
+    dsp::calcFM(buffer.data() + 120, 80, state.get());
+    const std::vector<float> lows = feedLows(input, 0.3f);
+    EXPECT_EQ(buffer[0], 0.0f);
+    EXPECT_EQ(buffer[1], 0.0f);
+    for (int32_t n = 2; n < 200; ++n) EXPECT_EQ(buffer[n], lows[n - 2]) << "sample " << n;
+}
+
+TEST(DelayKernels, FmTakesANewDepthFromTheNextCall) {
+    Block state;
+    state[13] = 0.0f;  // sine row, phase 0: the wave value is 0 and d = depth + 1
+    state[20] = 100.0f;
+    for (int32_t j = 0; j < 32768; ++j) lineL(state)[j] = static_cast<float>(j);
+    state[11] = 5.0f;
+    std::vector<float> buffer = {0.0f};
+    dsp::calcFM(buffer.data(), 1, state.get());
+    EXPECT_EQ(buffer[0], 99.0f);  // the previous depth, 0: one sample back
+    EXPECT_EQ(state[22], 5.0f);
+    dsp::calcFM(buffer.data(), 1, state.get());
+    EXPECT_EQ(buffer[0], 101.0f - 6.0f);  // depth 5: six samples back
+    // A count of zero only takes over the depth.
+    state[11] = 9.0f;
+    const std::vector<float> before(state.get(), state.get() + filtertest::kSize);
+    dsp::calcFM(buffer.data(), 0, state.get());
+    for (int32_t i = 0; i < filtertest::kSize; ++i) {
+        ASSERT_EQ(state[i], i == 22 ? 9.0f : before[i]) << "slot " << i;
+    }
+}
+
+}  // namespace
