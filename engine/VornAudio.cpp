@@ -112,12 +112,11 @@ void VornAudio::resetVariables() {
     seldomCountdown = 0;
 
     // Echo length of the current Delaysync at the host tempo, without modulation.
-    int32_t sync = dsp::listIndex(liveParams[kDelaySync], kListFactor5);
-    if (sync < 0) sync = 0;
+    const int32_t sync = delaySyncEntry(dsp::listIndex(liveParams[kDelaySync], kListFactor5));
     float bpm = 120.0f;
     if (const VstTimeInfo* time = getTimeInfo(kVstTempoValid); time != nullptr)
         bpm = static_cast<float>(time->tempo);
-    delayTargetLength = clampDelayLength(DelaySyncTabVals[sync % 12] * 60.0f / bpm * getSampleRate());
+    delayTargetLength = clampDelayLength(DelaySyncTabVals[sync] * 60.0f / bpm * getSampleRate());
     delayLength = delayTargetLength;
 
     delayWriteIndex = 0;

@@ -254,8 +254,20 @@ public:
     char pluginPath[kPluginPathSize] = {};
 
     // ---- audio road: helpers and state of the block driver, signal chain, MIDI, oscillators ----
+    // Test seam of the block driver: when set, called with the offset in the host
+    // block of every control tick just before the tick runs. [audio thread]
+    using TickProbe = void (*)(void* context, int32_t offset);
+    TickProbe tickProbe = nullptr;
+    void* tickProbeContext = nullptr;
+    // One control tick at `offset` of the current host block. [audio thread]
+    void controlTick(int32_t offset);
 
     // ---- modulation: helpers and state of the control tick and the echo ----
+    // The position the echo's tap pass of the current piece started from, which
+    // that piece's write pass starts from too; the flag says a tap pass ran
+    // since the last write pass.
+    int32_t delayPieceStart = 0;
+    bool delayPieceTapped = false;
 
 private:
     void applyProgramValues(int32_t program);
