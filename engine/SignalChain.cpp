@@ -1,11 +1,229 @@
-#include "engine/VornAudio.h"
+// The signal chain: renderDSP renders one piece of a host block (at most one
+// control period, during which every setting it reads is constant) from the
+// source (the oscillator bank, or the host input in the effect edition) through
+// input gain and modulation, the DC blocker with its dither, the two filters
+// in one of eight routings, the distortion and the echo, to the final mix of
+// dry and wet with volume and linear pan, limited to -5..+5.
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/VornAudio.h"
+#include "engine/dsp/Distortion.h"
+#include "engine/dsp/FastMath.h"
+
+namespace {
+
+enum Routing : int32_t {
+    kRouteBypass = 0,
+    kRouteFilter1,
+    kRouteFilter2,
+    kRouteSerial,
+    kRouteSum,
+    kRouteDifference,
+    kRouteSplit,
+    kRouteAm,
+};
+
+size_t bytesOf(int32_t n) { return sizeof(float) * static_cast<size_t>(n); }
+
+// Copies n host samples, or writes silence where the host gave no buffer.
+void copyInput(float* to, const float* from, int32_t n) {
+    if (from != nullptr)
+        std::memcpy(to, from, bytesOf(n));
+    else
+        std::memset(to, 0, bytesOf(n));
+}
+
+// 0.5 (|M + 5| - |M - 5|): M limited to -5..+5, in the order of the mix.
+float limitFive(float m) { return 0.5f * (((std::fabs(m + 5.0f) - std::fabs(m - 5.0f)) - 5.0f) + 5.0f); }
+
+}  // namespace
+
+// [audio thread] n is 0..controlBlock; writes outputLeft/Right[offset .. offset + n - 1].
 void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputRight, float* outputLeft,
                           float* outputRight, int32_t offset) {
-    (void)n;
-    (void)inputLeft;
-    (void)inputRight;
-    (void)outputLeft;
-    (void)outputRight;
-    (void)offset;
+    if (n < 0) n = 0;
+    if (n > kBufferSize) n = kBufferSize;
+    float* const inL = inputBuffer[0];
+    float* const inR = inputBuffer[1];
+    float* const procL = processBuffer[0];
+    float* const procR = processBuffer[1];
+
+    // 1. Source. The effect copies its input before any output position is
+    // written, so a host may pass the same buffers as inputs and outputs.
+    if constexpr (kIsInstrument) {
+        (void)inputLeft;
+        (void)inputRight;
+        std::memset(inL, 0, bytesOf(n));
+        std::memset(inR, 0, bytesOf(n));
+        OSC(inL, inR, n);
+    } else {
+        copyInput(inL, inputLeft != nullptr ? inputLeft + offset : nullptr, n);
+        copyInput(inR, inputRight != nullptr ? inputRight + offset : nullptr, n);
+    }
+
+    // 2. Dry copy.
+    std::memcpy(dryBuffer[0], inL, bytesOf(n));
+    std::memcpy(dryBuffer[1], inR, bytesOf(n));
+
+    // 3. Envelope follower, only while it has a destination.
+    if (dsp::listIndex(liveParams[kEnvDest], kListFactor3) > 0) {
+        const float coef = envCoef;
+        float level = envLevel;
+        for (int32_t i = 0; i < n; ++i) {
+            const float x = std::fabs(inL[i]) + std::fabs(inR[i]) + 0.000001f;
+            level = (1.0f - coef) * level + x * coef;
+        }
+        envLevel = level;
+    }
+
+    // 4. Input gain (instrument: applied here and again in step 5).
+    const float inputGain = modInputGain;
+    if constexpr (kIsInstrument) {
+        for (int32_t i = 0; i < n; ++i) {
+            inL[i] *= inputGain;
+            inR[i] *= inputGain;
+        }
+    }
+
+    // 5. Input modulation, crossfaded across the control period when enabled.
+    if (inputModRampEnabled) {
+        // A period of at least one sample, as in the block driver.
+        const float rampStep = 1.0f / static_cast<float>(controlBlock > 0 ? controlBlock : 1);
+        const float toL = modInputL, toR = modInputR, fromL = prevModInputL, fromR = prevModInputR;
+        float r = inputModRamp;
+        for (int32_t i = 0; i < n; ++i) {
+            inL[i] = ((inL[i] * inputGain + r * toL) + (1.0f - r) * fromL) + 0.00001f;
+            inR[i] = ((inR[i] * inputGain + r * toR) + (1.0f - r) * fromR) + 0.00001f;
+            r = r + rampStep;
+        }
+        inputModRamp = r;
+    } else {
+        const float addL = modInputL, addR = modInputR;
+        for (int32_t i = 0; i < n; ++i) {
+            inL[i] = (inL[i] * inputGain + addL) + 0.00001f;
+            inR[i] = (inR[i] * inputGain + addR) + 0.00001f;
+        }
+    }
+
+    // Delaysend is read once: the tap and write passes of a piece run together or not at all.
+    const bool echoOn = liveParams[kDelaySend] > 0.01f;
+
+    // 6. Echo taps before the filters.
+    if (echoOn && !delayTapsAfterDistortion) delayTapPass(n, inL, inR);
+
+    // 7. DC blocker and dither: all left samples, then all right samples, one generator.
+    uint32_t seed = engineSeed;
+    const float dcK = dcCoef;
+    for (int32_t c = 0; c < 2; ++c) {
+        float* const x = inputBuffer[c];
+        float state = dcState[c];
+        for (int32_t i = 0; i < n; ++i) {
+            state = (1.0f - dcK) * state + (x[i] + 0.00001f) * dcK;
+            seed = dsp::lcgNext(seed);
+            const float u = static_cast<float>(seed);
+            x[i] = (((-state) - (u * 4.66e-15f - 0.00001f)) + x[i]) + 0.000001f;
+        }
+        dcState[c] = state;
+    }
+    engineSeed = seed;
+
+    // 8. Routing. Entries past the list (and below it) run as routing 0, the
+    // unfiltered input, so processBuffer always holds this piece's signal.
+    int32_t routing = dsp::listIndex(liveParams[kRouting], kListFactor3);
+    if (routing < kRouteBypass || routing > kRouteAm) routing = kRouteBypass;
+    float* const f1L = filterState[kFilter1Left];
+    float* const f1R = filterState[kFilter1Right];
+    float* const f2L = filterState[kFilter2Left];
+    float* const f2R = filterState[kFilter2Right];
+    float* const bL = filter2Buffer[0];
+    float* const bR = filter2Buffer[1];
+    switch (routing) {
+        case kRouteFilter1:
+            kernel1(inL, n, f1L);
+            kernel1(inR, n, f1R);
+            break;
+        case kRouteFilter2:
+            kernel2(inL, n, f2L);
+            kernel2(inR, n, f2R);
+            break;
+        case kRouteSerial:
+            kernel1(inL, n, f1L);
+            kernel1(inR, n, f1R);
+            kernel2(inL, n, f2L);
+            kernel2(inR, n, f2R);
+            break;
+        case kRouteSum:
+        case kRouteDifference:
+        case kRouteAm:
+            std::memcpy(bL, inL, bytesOf(n));
+            std::memcpy(bR, inR, bytesOf(n));
+            kernel1(inL, n, f1L);
+            kernel1(inR, n, f1R);
+            kernel2(bL, n, f2L);
+            kernel2(bR, n, f2R);
+            break;
+        case kRouteSplit:
+            kernel1(inL, n, f1L);
+            kernel2(inR, n, f2R);
+            break;
+        default:
+            break;
+    }
+    switch (routing) {
+        case kRouteSum:
+            for (int32_t i = 0; i < n; ++i) {
+                procL[i] = (bL[i] + inL[i]) * 0.5f + 0.000001f;
+                procR[i] = (bR[i] + inR[i]) * 0.5f + 0.000001f;
+            }
+            break;
+        case kRouteDifference:
+            for (int32_t i = 0; i < n; ++i) {
+                procL[i] = (bL[i] - inL[i]) * 0.5f + 0.000001f;
+                procR[i] = (bR[i] - inR[i]) * 0.5f + 0.000001f;
+            }
+            break;
+        case kRouteAm:
+            for (int32_t i = 0; i < n; ++i) {
+                procL[i] = bL[i] * inL[i] * 10.0f + 0.000001f;
+                procR[i] = bR[i] * inR[i] * 10.0f + 0.000001f;
+            }
+            break;
+        default:
+            std::memcpy(procL, inL, bytesOf(n));
+            std::memcpy(procR, inR, bytesOf(n));
+            break;
+    }
+
+    // 9. Distortion, left then right, each channel on its own rings.
+    const int8_t distType = static_cast<int8_t>(dsp::listIndex(liveParams[kDistType], kListFactor4));
+    const float sampleRate = getSampleRate();
+    const float drive = modDrive;
+    dsp::Distortion(procL, n, distInputRing[0], distOversampledRing[0], &distInputIndex[0],
+                    &distOversampledIndex[0], distType, drive, sampleRate);
+    dsp::Distortion(procR, n, distInputRing[1], distOversampledRing[1], &distInputIndex[1],
+                    &distOversampledIndex[1], distType, drive, sampleRate);
+
+    // 10. Echo taps after the distortion; 11. the write into the lines.
+    if (echoOn) {
+        if (delayTapsAfterDistortion) delayTapPass(n, procL, procR);
+        delayWritePass(n);
+    }
+
+    // 12. Mix: dry and wet with linear pan, limited to -5..+5.
+    const float dryWet = liveParams[kDryWet];
+    const float dryGain = (1.0f - dryWet) + extraDryGain;
+    const float wet = modVolume * delayInputGate * dryWet * 4.0f;
+    const float wetLeft = (wet * modPan) * 2.0f;
+    const float wetRight = ((1.0f - modPan) * wet) * 2.0f;
+    const float* const dryL = dryBuffer[0];
+    const float* const dryR = dryBuffer[1];
+    float* const outL = outputLeft + offset;
+    float* const outR = outputRight + offset;
+    for (int32_t i = 0; i < n; ++i) {
+        outL[i] = limitFive(dryGain * dryL[i] + wetLeft * procL[i]);
+        outR[i] = limitFive(dryGain * dryR[i] + wetRight * procR[i]);
+    }
 }

@@ -8,3 +8,4 @@
 using Arguments = std::vector<std::string>;
 
 int infoCommand(const Arguments& args);
+int renderCommand(const Arguments& args);

@@ -15,6 +15,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"info", infoCommand, "info PLUGIN.so                 identity, parameters and programs"},
+    {"render", renderCommand, "render PLUGIN.so OUT.wav ...   render notes or a WAV input offline (--help)"},
 };
 
 int usage() {

@@ -1,0 +1,331 @@
+// cordane-host render PLUGIN OUTPUT [options]: renders a plug-in offline as a
+// host would play it. The instrument plays notes, controllers and program
+// changes given on the command line; the effect processes a WAV file (and takes
+// the same MIDI). Blocks of a fixed size are sent with the MIDI events that
+// fall inside them and a time record that follows the tempo; the result is
+// written as a stereo 32-bit float WAV file.
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Commands.h"
+#include "PluginHost.h"
+#include "WavFile.h"
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: cordane-host render PLUGIN.so OUTPUT.wav [options]\n"
+    "\n"
+    "Renders the plug-in offline into a stereo 32-bit float WAV file. The instrument\n"
+    "(Cordane3.so) plays the notes given with --note; the effect (Cordane3FX.so)\n"
+    "processes the WAV file given with --input. Both take controllers and program\n"
+    "changes at given times. Times and lengths are in seconds.\n"
+    "\n"
+    "options:\n"
+    "  --input FILE.wav         signal to process (effect; required there). A mono file\n"
+    "                           feeds both inputs; of more channels the first two are used.\n"
+    "  --program N              program selected before rendering (default 0)\n"
+    "  --param NAME=VALUE       parameter value 0..1 set after the program; NAME is a\n"
+    "                           parameter name (e.g. Cutoff) or its index 0..47. Repeatable.\n"
+    "  --note NOTE:VEL:START:LEN  a MIDI note 0..127 with velocity 1..127, starting at\n"
+    "                           START and lasting LEN seconds. Repeatable.\n"
+    "  --cc TIME:CC:VALUE       controller CC 0..127 set to VALUE 0..127 at TIME. Repeatable.\n"
+    "  --program-change TIME:P  MIDI program change to P 0..127 at TIME. Repeatable.\n"
+    "  --rate HZ                sample rate, 8000..384000 (default 44100, or the input's)\n"
+    "  --block N                host block size, 1..65536 samples (default 512)\n"
+    "  --tempo BPM              host tempo, 1..999 (default 120)\n"
+    "  --length SECONDS         length of the output (default: the input's length, or\n"
+    "                           the end of the last note or event plus 2 seconds)\n"
+    "  --help                   this text\n"
+    "\n"
+    "examples:\n"
+    "  cordane-host render Cordane3.so demo.wav --note 48:100:0:3 --note 55:100:0:3 --length 5\n"
+    "  cordane-host render Cordane3FX.so out.wav --input in.wav --program 19 --param DryWet=0.5\n";
+
+// One MIDI message at a frame; at the same frame note-offs come first, note-ons last.
+struct TimedMessage {
+    int64_t frame;
+    int32_t rank;
+    PluginHost::MidiMessage message;
+};
+
+struct Note {
+    int32_t note, velocity;
+    double start, length;
+};
+
+struct Options {
+    std::string plugin, output, input;
+    int32_t program = 0;
+    std::vector<std::pair<std::string, double>> params;
+    std::vector<Note> notes;
+    std::vector<std::pair<double, PluginHost::MidiMessage>> events;  // controllers and program changes
+    double rate = 0.0;  // 0: the default
+    int32_t block = 512;
+    double tempo = 120.0;
+    double length = -1.0;  // < 0: the default
+};
+
+bool fail(const std::string& message) {
+    std::fprintf(stderr, "cordane-host render: %s\n", message.c_str());
+    return false;
+}
+
+int failWith(int status, const std::string& message) {
+    fail(message);
+    return status;
+}
+
+bool parseNumber(const std::string& text, double* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == nullptr || *end != 0 || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+bool parseInteger(const std::string& text, int32_t low, int32_t high, int32_t* value) {
+    double v = 0.0;
+    if (!parseNumber(text, &v) || v != std::floor(v) || v < low || v > high) return false;
+    *value = static_cast<int32_t>(v);
+    return true;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+bool parseTime(const std::string& text, double* seconds) { return parseNumber(text, seconds) && *seconds >= 0.0; }
+
+bool parseNote(const std::string& text, Note* note) {
+    const auto p = split(text, ':');
+    return p.size() == 4 && parseInteger(p[0], 0, 127, &note->note) && parseInteger(p[1], 1, 127, &note->velocity) &&
+           parseTime(p[2], &note->start) && parseNumber(p[3], &note->length) && note->length > 0.0;
+}
+
+bool parseController(const std::string& text, double* time, PluginHost::MidiMessage* message) {
+    const auto p = split(text, ':');
+    int32_t controller = 0, value = 0;
+    if (p.size() != 3 || !parseTime(p[0], time) || !parseInteger(p[1], 0, 127, &controller) ||
+        !parseInteger(p[2], 0, 127, &value))
+        return false;
+    *message = {0xB0, static_cast<uint8_t>(controller), static_cast<uint8_t>(value)};
+    return true;
+}
+
+bool parseProgramChange(const std::string& text, double* time, PluginHost::MidiMessage* message) {
+    const auto p = split(text, ':');
+    int32_t program = 0;
+    if (p.size() != 2 || !parseTime(p[0], time) || !parseInteger(p[1], 0, 127, &program)) return false;
+    *message = {0xC0, static_cast<uint8_t>(program), 0};
+    return true;
+}
+
+bool parseArguments(const Arguments& args, Options* o) {
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+            positional.push_back(a);
+            continue;
+        }
+        if (i + 1 >= args.size()) return fail(a + " needs a value (see --help)");
+        const std::string& v = args[++i];
+        if (a == "--input") {
+            o->input = v;
+        } else if (a == "--program") {
+            if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
+        } else if (a == "--param") {
+            const size_t eq = v.find('=');
+            double value = 0.0;
+            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), &value) || value < 0.0 ||
+                value > 1.0)
+                return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
+            o->params.emplace_back(v.substr(0, eq), value);
+        } else if (a == "--note") {
+            Note note{};
+            if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
+            o->notes.push_back(note);
+        } else if (a == "--cc") {
+            double time = 0.0;
+            PluginHost::MidiMessage m{};
+            if (!parseController(v, &time, &m)) return fail("--cc needs TIME:CONTROLLER:VALUE, not '" + v + "'");
+            o->events.emplace_back(time, m);
+        } else if (a == "--program-change") {
+            double time = 0.0;
+            PluginHost::MidiMessage m{};
+            if (!parseProgramChange(v, &time, &m)) return fail("--program-change needs TIME:PROGRAM, not '" + v + "'");
+            o->events.emplace_back(time, m);
+        } else if (a == "--rate") {
+            if (!parseNumber(v, &o->rate) || o->rate < 8000.0 || o->rate > 384000.0)
+                return fail("--rate needs a sample rate 8000..384000");
+        } else if (a == "--block") {
+            if (!parseInteger(v, 1, 65536, &o->block)) return fail("--block needs a block size 1..65536");
+        } else if (a == "--tempo") {
+            if (!parseNumber(v, &o->tempo) || o->tempo < 1.0 || o->tempo > 999.0)
+                return fail("--tempo needs a tempo 1..999");
+        } else if (a == "--length") {
+            if (!parseNumber(v, &o->length) || o->length <= 0.0 || o->length > 3600.0)
+                return fail("--length needs a length in seconds, above 0 and at most 3600");
+        } else {
+            return fail("unknown option " + a + " (see --help)");
+        }
+    }
+    if (positional.size() != 2) return fail("needs PLUGIN.so and OUTPUT.wav (see --help)");
+    o->plugin = positional[0];
+    o->output = positional[1];
+    return true;
+}
+
+int64_t frameAt(double seconds, double rate) { return static_cast<int64_t>(std::llround(seconds * rate)); }
+
+// The parameter a --param names: an index 0..47 or a parameter name (any case).
+int32_t parameterIndex(PluginHost& host, const std::string& name) {
+    const int32_t count = host.effect()->numParams;
+    int32_t index = 0;
+    if (parseInteger(name, 0, count - 1, &index)) return index;
+    for (int32_t i = 0; i < count; ++i)
+        if (strcasecmp(host.parameterName(i).c_str(), name.c_str()) == 0) return i;
+    return -1;
+}
+
+}  // namespace
+
+int renderCommand(const Arguments& args) {
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
+    Options o;
+    if (!parseArguments(args, &o)) return 2;
+
+    std::string error;
+    auto host = PluginHost::load(o.plugin, &error);
+    if (!host) return failWith(1, error);
+    AEffect* effect = host->effect();
+    const bool takesInput = effect->numInputs > 0;
+
+    AudioData input;
+    if (takesInput) {
+        if (o.input.empty()) return failWith(2, "this plug-in is an effect: give the signal with --input FILE.wav");
+        if (!readWav(o.input, &input, &error)) return failWith(1, error);
+        if (o.rate == 0.0) o.rate = input.sampleRate;
+        if (static_cast<int32_t>(o.rate) != input.sampleRate || o.rate != std::floor(o.rate))
+            return failWith(2, "the input runs at " + std::to_string(input.sampleRate) +
+                        " Hz; give that --rate (nothing is resampled)");
+    } else if (!o.input.empty()) {
+        return failWith(2, "this plug-in is an instrument and takes no --input");
+    }
+    if (o.rate == 0.0) o.rate = 44100.0;
+    if (o.program >= effect->numPrograms)
+        return failWith(2, "--program must lie in 0.." + std::to_string(effect->numPrograms - 1));
+
+    // The timeline of MIDI messages.
+    std::vector<TimedMessage> timeline;
+    double lastTime = 0.0;
+    for (const Note& n : o.notes) {
+        const auto note = static_cast<uint8_t>(n.note);
+        timeline.push_back({frameAt(n.start, o.rate), 2, {0x90, note, static_cast<uint8_t>(n.velocity)}});
+        timeline.push_back({frameAt(n.start + n.length, o.rate), 0, {0x80, note, 0}});
+        lastTime = std::max(lastTime, n.start + n.length);
+    }
+    for (const auto& [time, message] : o.events) {
+        timeline.push_back({frameAt(time, o.rate), 1, message});
+        lastTime = std::max(lastTime, time);
+    }
+    std::stable_sort(timeline.begin(), timeline.end(), [](const TimedMessage& a, const TimedMessage& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
+    });
+
+    int64_t total = 0;
+    if (o.length > 0.0)
+        total = frameAt(o.length, o.rate);
+    else if (takesInput)
+        total = input.frames();
+    else
+        total = frameAt(lastTime + 2.0, o.rate);
+    if (total <= 0) return failWith(2, "nothing to render: the length is 0 samples");
+
+    host->open(static_cast<float>(o.rate), o.block);
+    host->dispatch(effSetProgram, 0, o.program);
+    for (const auto& [name, value] : o.params) {
+        const int32_t index = parameterIndex(*host, name);
+        if (index < 0) return failWith(2, "no parameter named '" + name + "'");
+        host->setParameter(index, static_cast<float>(value));
+    }
+    host->setTimeInfo(o.tempo, 0.0, true, o.rate);
+
+    const auto block = static_cast<size_t>(o.block);
+    std::vector<float> inLeft(block), inRight(block), outLeft(block), outRight(block);
+    float* inputs[2] = {inLeft.data(), inRight.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    AudioData result;
+    result.sampleRate = static_cast<int32_t>(o.rate);
+    result.channels = 2;
+    result.samples.reserve(static_cast<size_t>(total) * 2);
+
+    size_t next = 0;
+    double peak = 0.0;
+    bool finite = true;
+    for (int64_t position = 0; position < total; position += o.block) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(o.block, total - position));
+        VstTimeInfo& time = host->timeInfo();
+        time.samplePos = static_cast<double>(position);
+        time.ppqPos = static_cast<double>(position) / o.rate * o.tempo / 60.0;
+
+        std::vector<PluginHost::MidiMessage> messages;
+        for (; next < timeline.size() && timeline[next].frame < position + n; ++next) {
+            PluginHost::MidiMessage m = timeline[next].message;
+            m.deltaFrames = static_cast<int32_t>(std::max<int64_t>(0, timeline[next].frame - position));
+            messages.push_back(m);
+        }
+        if (!messages.empty()) host->sendMidi(messages);
+
+        for (int32_t i = 0; i < n; ++i) {
+            const int64_t frame = position + i;
+            float l = 0.0f, r = 0.0f;
+            if (takesInput && frame < input.frames()) {
+                const size_t at = static_cast<size_t>(frame) * static_cast<size_t>(input.channels);
+                l = input.samples[at];
+                r = input.channels > 1 ? input.samples[at + 1] : l;
+            }
+            inLeft[static_cast<size_t>(i)] = l;
+            inRight[static_cast<size_t>(i)] = r;
+        }
+        host->processReplacing(inputs, outputs, n);
+        for (int32_t i = 0; i < n; ++i) {
+            for (const float v : {outLeft[static_cast<size_t>(i)], outRight[static_cast<size_t>(i)]}) {
+                if (!std::isfinite(v)) finite = false;
+                peak = std::max(peak, static_cast<double>(std::fabs(v)));
+                result.samples.push_back(v);
+            }
+        }
+    }
+
+    if (!writeWav(o.output, result, &error)) return failWith(1, error);
+    std::printf("%s: %lld frames, 2 channels, %d Hz, peak %.4f\n", o.output.c_str(),
+                static_cast<long long>(result.frames()), result.sampleRate, peak);
+    if (!finite) return failWith(1, "the output holds samples that are not finite");
+    return 0;
+}
