@@ -1,6 +1,6 @@
 // The MIDI-learn map file "cordane.cfg" in the settings folder (pluginPath):
-// 129 bytes, the low byte of pitchBendTarget followed by the low byte of each
-// ccMap entry for controllers 0..127 (0xFF for none). Read once at
+// 129 bytes: pitchBendTarget, then the ccMap entry of each controller 0..127,
+// one byte each (0xFF for none). Read once at
 // construction and written once at destruction, on the main thread only.
 
 #include <sys/stat.h>
@@ -22,7 +22,10 @@ bool learnFilePath(const char* folder, char* path, size_t size) {
     return written > 0 && static_cast<size_t>(written) < size;
 }
 
-uint8_t lowByte(int32_t value) { return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu); }
+// The byte stored for a map value. Bytes read from a file (0..255) go back
+// unchanged; any other value drives nothing and is stored as 0xFF ("none"),
+// so a value such as 300 is never written as its low byte 44, a parameter.
+uint8_t storedByte(int32_t value) { return value >= 0 && value <= 0xFF ? static_cast<uint8_t>(value) : 0xFFu; }
 
 }  // namespace
 
@@ -71,8 +74,8 @@ void VornAudio::saveMidiLearnFile() const {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return;
     uint8_t bytes[kLearnFileSize];
-    bytes[0] = lowByte(pitchBendTarget);
-    for (int32_t c = 0; c < kNumControllers; ++c) bytes[c + 1] = lowByte(ccMap[c]);
+    bytes[0] = storedByte(pitchBendTarget);
+    for (int32_t c = 0; c < kNumControllers; ++c) bytes[c + 1] = storedByte(ccMap[c]);
     std::fwrite(bytes, 1, sizeof bytes, file);
     std::fclose(file);
 }

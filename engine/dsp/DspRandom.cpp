@@ -2,8 +2,10 @@
 
 namespace dsp {
 namespace {
-thread_local DspRandomState threadDefault;
-thread_local DspRandomState* bound = nullptr;
+// Initial-exec TLS lives in the static TLS block, so the audio thread's first
+// access allocates nothing, also when the plug-in is loaded with dlopen.
+__attribute__((tls_model("initial-exec"))) thread_local DspRandomState threadDefault;
+__attribute__((tls_model("initial-exec"))) thread_local DspRandomState* bound = nullptr;
 }  // namespace
 
 DspRandomState& activeRandom() { return bound != nullptr ? *bound : threadDefault; }

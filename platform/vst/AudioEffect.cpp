@@ -100,7 +100,8 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
             if (text != nullptr) getParameterName(index, text);
             return 0;
         case effSetSampleRate:
-            setSampleRate(opt);
+            // A rate that is not a positive number is refused; the previous one stays.
+            if (opt > 0.0f && opt < std::numeric_limits<float>::infinity()) setSampleRate(opt);
             return 0;
         case effSetBlockSize:
             setBlockSize(narrowIndex(value));

@@ -4,7 +4,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "PluginHost.h"
 
@@ -109,6 +112,24 @@ TEST_P(PluginEntry, AHostAnsweringVersionZeroGetsNoPlugin) {
     auto silentHost = [](AEffect*, int32_t, int32_t, intptr_t, void*, float) -> intptr_t { return 0; };
     EXPECT_EQ(entry(silentHost), nullptr);
     dlclose(library);
+}
+
+TEST_P(PluginEntry, ASampleRateThatIsNotPositiveIsRefused) {
+    std::string error;
+    auto host = PluginHost::load(GetParam().path, &error);
+    ASSERT_TRUE(host) << error;
+    host->open(44100.0f, 256);
+    host->suspend();
+    for (float bad : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity()})
+        host->dispatch(effSetSampleRate, 0, 0, nullptr, bad);
+    host->resume();
+    std::vector<float> in(256, 0.25f), left(256), right(256);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {left.data(), right.data()};
+    for (int block = 0; block < 20; ++block) host->processReplacing(inputs, outputs, 256);
+    for (float v : left) EXPECT_TRUE(std::isfinite(v));
+    for (float v : right) EXPECT_TRUE(std::isfinite(v));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PluginEntry, ::testing::ValuesIn(kProducts),

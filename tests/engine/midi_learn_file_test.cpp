@@ -122,6 +122,25 @@ TEST(MidiLearnFile, ALearnedMapSurvivesToTheNextEngine) {
     EXPECT_EQ(next->pitchBendTarget, kIsEffect ? kVolume : kCutoff);
 }
 
+TEST(MidiLearnFile, ALearnOutsideTheParametersIsStoredAsNone) {
+    // 300 drives nothing; its low byte, 44, would be a parameter after a restart.
+    ScopedSettingsFolder settings;
+    {
+        auto engine = makeEngine();
+        engine->midiLearn(300);
+        roadtest::send(*engine, 0xB0, 1, 10);
+        EXPECT_EQ(engine->ccMap[1], 300);
+        engine->pitchBendTarget = -7;
+    }
+    const std::vector<uint8_t> bytes = settings.readFile();
+    ASSERT_EQ(bytes.size(), 129u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1 + 1], 0xFF);
+    auto next = makeEngine();
+    EXPECT_EQ(next->ccMap[1], 255);
+    EXPECT_EQ(next->pitchBendTarget, 255);
+}
+
 TEST(MidiLearnFile, AFolderThatCannotBeWrittenLosesOnlyTheMap) {
     ScopedSettingsFolder settings;
     // The settings folder's place is taken by a plain file: no folder, no learn file.
