@@ -1,0 +1,157 @@
+// gtest comes before Xlib, whose macros (None, Bool, ...) clash with it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "x11/XvfbSupport.h"
+
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace xvfb {
+
+namespace {
+
+std::string gWhy = "Xvfb not started";
+bool gAvailable = false;
+
+std::vector<char*> argvOf(std::vector<std::string>& args) {
+    std::vector<char*> out;
+    for (std::string& a : args) out.push_back(a.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Starts Xvfb before the first test of the process and stops it after the last.
+class XvfbEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        if (!onPath("Xvfb")) {
+            gWhy = "Xvfb is not installed";
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            gWhy = "pipe failed";
+            return;
+        }
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                         "1024x768x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<char*> argv = argvOf(args);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            pid = -1;
+            gWhy = "Xvfb could not be started";
+            return;
+        }
+        std::string number;
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 20000) <= 0) break;
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            gWhy = "Xvfb did not report its display";
+            return;
+        }
+        const std::string display = ":" + number;
+        setenv("DISPLAY", display.c_str(), 1);
+        gAvailable = true;
+        gWhy.clear();
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            pid = -1;
+        }
+        gAvailable = false;
+    }
+
+private:
+    pid_t pid = -1;
+};
+
+[[maybe_unused]] testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+}  // namespace
+
+bool available() { return gAvailable; }
+const std::string& whyUnavailable() { return gWhy; }
+
+bool onPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::string all = path;
+    size_t start = 0;
+    while (start <= all.size()) {
+        const size_t end = all.find(':', start);
+        const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    std::vector<char*> argv = argvOf(args);
+    pid_t child = -1;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Window createParent(Display* display, int width, int height) {
+    const int screen = DefaultScreen(display);
+    Window w = XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 0, BlackPixel(display, screen),
+                                   WhitePixel(display, screen));
+    XMapWindow(display, w);
+    XSync(display, False);
+    return w;
+}
+
+std::vector<Window> children(Display* display, Window window) {
+    Window root = 0;
+    Window parent = 0;
+    Window* list = nullptr;
+    unsigned int n = 0;
+    std::vector<Window> out;
+    if (XQueryTree(display, window, &root, &parent, &list, &n) != 0) {
+        out.assign(list, list + n);
+        if (list != nullptr) XFree(list);
+    }
+    return out;
+}
+
+unsigned long pixelOf(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return ~0ul;
+    const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
+    return p;
+}
+
+}  // namespace xvfb
