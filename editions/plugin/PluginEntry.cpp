@@ -2,10 +2,11 @@
 // the exported names and calls it with its audioMaster callback; every later
 // request goes through the returned descriptor.
 
+#include "editor/EditorFactory.h"
 #include "engine/VornAudio.h"
 #include "platform/vst/VstMain.h"
 
-AudioEffect* createEffectInstance(audioMasterCallback audioMaster) { return new VornAudio(audioMaster); }
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) { return new VornAudio(audioMaster, makeVornEditor); }
 
 #define CORDANE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,0 +1,71 @@
+// cordane-host editor: each built shared object opens its editor offscreen
+// through the dispatcher and saves the window's picture as a PNG; the picture
+// has the window background's size and is not a single colour.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "resources/EditorBitmaps.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs cordane-host with these arguments (no shell); its exit status, or -1.
+int runHost(std::vector<std::string> args) {
+    args.insert(args.begin(), CORDANE_HOST_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class EditorPicture : public testing::TestWithParam<const char*> {};
+
+TEST_P(EditorPicture, HostSavesTheWholeWindow) {
+    const std::string png = testing::TempDir() + "cordane_editor_" + std::to_string(getpid()) + ".png";
+    std::remove(png.c_str());
+    ASSERT_EQ(runHost({"editor", GetParam(), "--png", png, "--idles", "2"}), 0);
+
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    EXPECT_EQ(width, kPanelWidth);
+    EXPECT_EQ(height, kPanelHeight);
+
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < height; y += 3) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; x += 3) colours.insert(row[x] & 0xFFFFFFu);
+    }
+    EXPECT_GT(colours.size(), 50u);
+    cairo_surface_destroy(image);
+    std::remove(png.c_str());
+}
+
+TEST(EditorPictureUsage, BadArgumentsAreRefused) {
+    EXPECT_EQ(runHost({"editor", CORDANE_INSTRUMENT_PLUGIN}), 2);
+    EXPECT_EQ(runHost({"editor", "--png", "x.png"}), 2);
+    EXPECT_EQ(runHost({"editor", CORDANE_INSTRUMENT_PLUGIN, "--png", "x.png", "--idles", "many"}), 2);
+    EXPECT_EQ(runHost({"editor", "/nonexistent/plugin.so", "--png", testing::TempDir() + "never.png"}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, EditorPicture, testing::Values(CORDANE_INSTRUMENT_PLUGIN, CORDANE_EFFECT_PLUGIN));
+
+}  // namespace
