@@ -25,8 +25,15 @@ mkdir -p "$demo"
   --note 53:100:2:2 --note 57:90:2:2 --note 60:90:2:2 --note 65:90:2:2 --length 6
 "$host" render "$effect" "$demo/cordane3fx-demo.wav" --input "$demo/cordane3-demo.wav" --program 19
 
+# The editor windows, drawn offscreen.
+"$host" editor "$instrument" --png "$demo/cordane3-editor.png"
+"$host" editor "$effect" --png "$demo/cordane3fx-editor.png"
+
 echo
 echo "Demo recordings:"
 echo "  $(pwd)/$demo/cordane3-demo.wav    (instrument, program 0)"
 echo "  $(pwd)/$demo/cordane3fx-demo.wav  (effect, program 19, processing the instrument demo)"
+echo "Editor pictures:"
+echo "  $(pwd)/$demo/cordane3-editor.png"
+echo "  $(pwd)/$demo/cordane3fx-editor.png"
 echo "Plug-ins built in build/release/plugins (install them into ~/.vst with: cmake --install build/release)"

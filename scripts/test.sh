@@ -14,3 +14,8 @@ for preset in release sanitize; do
   echo "=== $preset tests ==="
   ctest --preset "$preset"
 done
+
+# The editor window of each edition, drawn by the command-line host.
+for plugin in Cordane3 Cordane3FX; do
+  build/release/bin/cordane-host editor "build/release/plugins/$plugin.so" --png "build/release/$plugin-editor.png"
+done
