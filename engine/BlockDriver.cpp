@@ -81,7 +81,11 @@ void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
     controlBlock = controlPeriod(getSampleRate());
     int32_t owed = controlBlock - controlCarry;
     owed = owed < 0 ? 0 : owed % controlBlock;
-    if (sampleCount < owed) {
+    // A block that ends exactly where the running period ends carries a full
+    // period, so its tick opens the next block. Ticking here instead would
+    // leave a carry of 0, which also reads as "tick due", and the next block
+    // would tick a second time at the same sample.
+    if (sampleCount <= owed) {
         renderDSP(sampleCount, inLeft, inRight, outLeft, outRight, 0);
         controlCarry += sampleCount;
     } else {

@@ -148,10 +148,26 @@ void PluginHost::setTimeInfo(double tempo, double ppqPos, bool playing, double s
     timeInfo_ = VstTimeInfo{};
     timeInfo_.tempo = tempo;
     timeInfo_.ppqPos = ppqPos;
+    timeInfo_.samplePos = tempo > 0.0 ? ppqPos * 60.0 / tempo * sampleRate : 0.0;
     timeInfo_.sampleRate = sampleRate;
     timeInfo_.timeSigNumerator = 4;
     timeInfo_.timeSigDenominator = 4;
-    timeInfo_.flags = kVstTempoValid | kVstPpqPosValid | kVstTimeSigValid | (playing ? kVstTransportPlaying : 0);
+    timeInfo_.flags = kVstTransportChanged | kVstTempoValid | kVstPpqPosValid | kVstTimeSigValid |
+                      (playing ? kVstTransportPlaying : 0);
+    placedPpq_ = timeInfo_.ppqPos;
+    placedSamplePos_ = timeInfo_.samplePos;
+    framesSincePlaced_ = 0;
+}
+
+void PluginHost::advanceTime(int32_t frames) {
+    if (!timeInfoAvailable_) return;
+    timeInfo_.flags &= ~kVstTransportChanged;
+    if ((timeInfo_.flags & kVstTransportPlaying) == 0 || frames <= 0) return;
+    framesSincePlaced_ += frames;
+    const auto elapsed = static_cast<double>(framesSincePlaced_);
+    timeInfo_.samplePos = placedSamplePos_ + elapsed;
+    if (timeInfo_.sampleRate > 0.0)
+        timeInfo_.ppqPos = placedPpq_ + elapsed / timeInfo_.sampleRate * timeInfo_.tempo / 60.0;
 }
 
 intptr_t PluginHost::hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,

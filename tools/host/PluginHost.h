@@ -40,6 +40,11 @@ public:
     void processReplacing(float** inputs, float** outputs, int32_t frames) {
         effect_->processReplacing(effect_, inputs, outputs, frames);
     }
+    // One host block: processReplacing, then the transport moves on by `frames`.
+    void processBlock(float** inputs, float** outputs, int32_t frames) {
+        processReplacing(inputs, outputs, frames);
+        advanceTime(frames);
+    }
     // Sends MIDI messages (status, data1, data2) as one event list.
     struct MidiMessage {
         uint8_t status;
@@ -49,9 +54,20 @@ public:
     };
     void sendMidi(const std::vector<MidiMessage>& messages);
 
-    // Time information the host reports: none, or a record.
+    // Time information the host reports: none, or a record of its transport in
+    // 4/4 with the tempo (beats per minute), whether it plays, and the song
+    // position at the start of the next block in quarter notes (ppqPos) and in
+    // samples (samplePos = ppqPos x 60 / tempo x sample rate at placement).
     void clearTimeInfo() { timeInfoAvailable_ = false; }
+    // Places the transport (a start, a jump or a change of play state); the
+    // next block's record carries kVstTransportChanged.
     void setTimeInfo(double tempo, double ppqPos, bool playing, double sampleRate);
+    // Moves the transport on past `frames` processed samples, as a host does
+    // after each block: while playing both positions advance (ppqPos at the
+    // tempo), while stopped they stay. Positions are computed from the last
+    // placement, so they do not drift over long renders. Without a record it
+    // does nothing.
+    void advanceTime(int32_t frames);
     VstTimeInfo& timeInfo() { return timeInfo_; }
 
     // What the plug-in asked of the host.
@@ -74,6 +90,9 @@ private:
     AEffect* effect_ = nullptr;
     bool timeInfoAvailable_ = false;
     VstTimeInfo timeInfo_{};
+    double placedPpq_ = 0.0;       // ppqPos at the last placement
+    double placedSamplePos_ = 0.0;  // samplePos at the last placement
+    int64_t framesSincePlaced_ = 0;  // samples played since then
     std::vector<Automation> automations_;
     int32_t updateDisplayCount_ = 0;
     int32_t wantMidiCount_ = 0;

@@ -2,8 +2,10 @@
 // host would play it. The instrument plays notes, controllers and program
 // changes given on the command line; the effect processes a WAV file (and takes
 // the same MIDI). Blocks of a fixed size are sent with the MIDI events that
-// fall inside them and a time record that follows the tempo; the result is
-// written as a stereo 32-bit float WAV file.
+// fall inside them; the host's transport (tempo, song position, playing or
+// stopped, or no time record at all) is reported through the time record,
+// updated after every block. The result is written as a stereo 32-bit float
+// WAV file.
 
 #include <strings.h>
 
@@ -43,14 +45,25 @@ constexpr char kHelp[] =
     "  --program-change TIME:P  MIDI program change to P 0..127 at TIME. Repeatable.\n"
     "  --rate HZ                sample rate, 8000..384000 (default 44100, or the input's)\n"
     "  --block N                host block size, 1..65536 samples (default 512)\n"
-    "  --tempo BPM              host tempo, 1..999 (default 120)\n"
+    "  --tempo BPM              host tempo, 1..999 (default 120), reported with the\n"
+    "                           song position in the host's time record\n"
+    "  --position PPQ           song position at the start in quarter notes, -1e7..1e7\n"
+    "                           (default 0); while the transport plays it advances with\n"
+    "                           the rendered samples at the tempo, block by block\n"
+    "  --stopped                the transport stands still: the position stays where it\n"
+    "                           starts (the effect edition then injects no modulation\n"
+    "                           into its input)\n"
+    "  --no-time-info           the host gives no time record: the plug-in runs at 120\n"
+    "                           BPM from position 0, as if playing. Not together with\n"
+    "                           --tempo, --position or --stopped\n"
     "  --length SECONDS         length of the output (default: the input's length, or\n"
     "                           the end of the last note or event plus 2 seconds)\n"
     "  --help                   this text\n"
     "\n"
     "examples:\n"
     "  cordane-host render Cordane3.so demo.wav --note 48:100:0:3 --note 55:100:0:3 --length 5\n"
-    "  cordane-host render Cordane3FX.so out.wav --input in.wav --program 19 --param DryWet=0.5\n";
+    "  cordane-host render Cordane3FX.so out.wav --input in.wav --program 19 --param DryWet=0.5\n"
+    "  cordane-host render Cordane3FX.so out.wav --input in.wav --tempo 96 --position 16 --stopped\n";
 
 // One MIDI message at a frame; at the same frame note-offs come first, note-ons last.
 struct TimedMessage {
@@ -73,6 +86,10 @@ struct Options {
     double rate = 0.0;  // 0: the default
     int32_t block = 512;
     double tempo = 120.0;
+    double position = 0.0;  // song position at the start, quarter notes
+    bool playing = true;
+    bool timeInfo = true;
+    bool tempoGiven = false, positionGiven = false;
     double length = -1.0;  // < 0: the default
 };
 
@@ -148,6 +165,15 @@ bool parseArguments(const Arguments& args, Options* o) {
             positional.push_back(a);
             continue;
         }
+        // Switches without a value.
+        if (a == "--stopped") {
+            o->playing = false;
+            continue;
+        }
+        if (a == "--no-time-info") {
+            o->timeInfo = false;
+            continue;
+        }
         if (i + 1 >= args.size()) return fail(a + " needs a value (see --help)");
         const std::string& v = args[++i];
         if (a == "--input") {
@@ -183,6 +209,11 @@ bool parseArguments(const Arguments& args, Options* o) {
         } else if (a == "--tempo") {
             if (!parseNumber(v, &o->tempo) || o->tempo < 1.0 || o->tempo > 999.0)
                 return fail("--tempo needs a tempo 1..999");
+            o->tempoGiven = true;
+        } else if (a == "--position") {
+            if (!parseNumber(v, &o->position) || std::fabs(o->position) > 1e7)
+                return fail("--position needs a song position in quarter notes, -1e7..1e7");
+            o->positionGiven = true;
         } else if (a == "--length") {
             if (!parseNumber(v, &o->length) || o->length <= 0.0 || o->length > 3600.0)
                 return fail("--length needs a length in seconds, above 0 and at most 3600");
@@ -190,6 +221,8 @@ bool parseArguments(const Arguments& args, Options* o) {
             return fail("unknown option " + a + " (see --help)");
         }
     }
+    if (!o->timeInfo && (o->tempoGiven || o->positionGiven || !o->playing))
+        return fail("--no-time-info reports no tempo, position or transport state (see --help)");
     if (positional.size() != 2) return fail("needs PLUGIN.so and OUTPUT.wav (see --help)");
     o->plugin = positional[0];
     o->output = positional[1];
@@ -274,7 +307,10 @@ int renderCommand(const Arguments& args) {
         if (index < 0) return failWith(2, "no parameter named '" + name + "'");
         host->setParameter(index, static_cast<float>(value));
     }
-    host->setTimeInfo(o.tempo, 0.0, true, o.rate);
+    if (o.timeInfo)
+        host->setTimeInfo(o.tempo, o.position, o.playing, o.rate);
+    else
+        host->clearTimeInfo();
 
     const auto block = static_cast<size_t>(o.block);
     std::vector<float> inLeft(block), inRight(block), outLeft(block), outRight(block);
@@ -290,9 +326,6 @@ int renderCommand(const Arguments& args) {
     bool finite = true;
     for (int64_t position = 0; position < total; position += o.block) {
         const auto n = static_cast<int32_t>(std::min<int64_t>(o.block, total - position));
-        VstTimeInfo& time = host->timeInfo();
-        time.samplePos = static_cast<double>(position);
-        time.ppqPos = static_cast<double>(position) / o.rate * o.tempo / 60.0;
 
         std::vector<PluginHost::MidiMessage> messages;
         for (; next < timeline.size() && timeline[next].frame < position + n; ++next) {
@@ -313,7 +346,7 @@ int renderCommand(const Arguments& args) {
             inLeft[static_cast<size_t>(i)] = l;
             inRight[static_cast<size_t>(i)] = r;
         }
-        host->processReplacing(inputs, outputs, n);
+        host->processBlock(inputs, outputs, n);
         for (int32_t i = 0; i < n; ++i) {
             for (const float v : {outLeft[static_cast<size_t>(i)], outRight[static_cast<size_t>(i)]}) {
                 if (!std::isfinite(v)) finite = false;
