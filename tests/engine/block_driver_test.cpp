@@ -72,6 +72,31 @@ TEST(BlockDriver, OneTickPerControlPeriodWhateverTheBlockSizes) {
     EXPECT_EQ(static_cast<int64_t>(absolute.size()), (start + 35) / 36);
 }
 
+TEST(BlockDriver, BlocksEndingOnAControlBoundaryTickOnceThere) {
+    // Each pattern makes host blocks end exactly where a control period ends.
+    const std::vector<std::vector<int32_t>> patterns = {
+        {1}, {35, 1}, {12}, {18, 18}, {1, 35, 36, 72}, {20, 16, 36},
+    };
+    for (const auto& pattern : patterns) {
+        auto engine = makeEngine();
+        TickRecorder ticks(*engine);
+        int64_t start = 0;
+        std::vector<int64_t> absolute;
+        for (int repeat = 0; repeat < 40; ++repeat) {
+            for (int32_t size : pattern) {
+                Block in(static_cast<size_t>(size)), out(static_cast<size_t>(size));
+                ticks.startBlock();
+                engine->processReplacing(in.data(), out.data(), size);
+                for (int32_t offset : ticks.blocks.back()) absolute.push_back(start + offset);
+                start += size;
+            }
+        }
+        for (size_t k = 0; k < absolute.size(); ++k)
+            ASSERT_EQ(absolute[k], static_cast<int64_t>(k) * 36) << "pattern of " << pattern.size() << ", tick " << k;
+        EXPECT_EQ(static_cast<int64_t>(absolute.size()), (start + 35) / 36);
+    }
+}
+
 TEST(BlockDriver, RefusesMissingOutputsAndEmptyBlocksWithoutTouchingAnything) {
     auto engine = makeEngine();
     TickRecorder ticks(*engine);
