@@ -3,22 +3,19 @@
 // `cordane-host render` command for both editions.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "HostProcess.h"
 #include "PluginHost.h"
 #include "WavFile.h"
 
-extern char** environ;
-
 namespace {
+
+using e2e::runHost;
 
 struct Signal {
     std::vector<float> left, right;
@@ -119,26 +116,6 @@ TEST(AudioRoad, EffectProcessesItsInputInPlaceAndApart) {
     for (size_t i = 0; i < 256; ++i) in.left[i] = in.right[i] = 0.25f * std::sin(0.05f * static_cast<float>(i));
     apart->processReplacing(in.data(), out.data(), 256);
     for (size_t i = 0; i < 256; ++i) ASSERT_NEAR(out.left[i], in.left[i], 1e-6f) << i;
-}
-
-// Runs cordane-host with these arguments (no shell); returns its exit status.
-int runHost(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string program = CORDANE_HOST_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 class RenderCommand : public ::testing::Test {

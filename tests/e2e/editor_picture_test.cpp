@@ -4,33 +4,18 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "HostProcess.h"
 #include "resources/EditorBitmaps.h"
-
-extern char** environ;
 
 namespace {
 
-// Runs cordane-host with these arguments (no shell); its exit status, or -1.
-int runHost(std::vector<std::string> args) {
-    args.insert(args.begin(), CORDANE_HOST_BINARY);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using e2e::runHost;
 
 class EditorPicture : public testing::TestWithParam<const char*> {};
 

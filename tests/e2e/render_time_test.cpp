@@ -6,11 +6,7 @@
 // every other source, filter, distortion and the echo off, so what is heard
 // follows the LFO's phase, that is the song position modulo one beat.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "HostProcess.h"
 #include "PluginHost.h"
 #include "WavFile.h"
 
-extern char** environ;
-
 namespace {
+
+using e2e::runHost;
 
 // Parameter values of list entries: entry i is stored as (i + 1) / 100.
 float entry(int32_t i) { return static_cast<float>(i + 1) / 100.0f; }
@@ -51,26 +48,6 @@ std::vector<Setting> probePatch(int32_t dest) {
 }
 
 // ---- cordane-host render ---------------------------------------------------
-
-// Runs cordane-host with these arguments (no shell, output discarded); returns its exit status.
-int runHost(const std::vector<std::string>& args) {
-    std::string program = CORDANE_HOST_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 class RenderTime : public ::testing::Test {
 protected:
