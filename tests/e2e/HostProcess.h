@@ -1,8 +1,6 @@
 #pragma once
 // Runs the built cordane-host as a separate process, as a user would.
 
-extern char** environ;
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +8,8 @@ extern char** environ;
 
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace e2e {
 
