@@ -5,51 +5,37 @@
 
 // gtest and the editor come before Xlib, whose macros (None, Bool, ...) clash with them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "EditorTestSupport.h"
-#include "x11/XvfbSupport.h"
+#include "editor/EditorTestSupport.h"
+#include "support/XvfbSupport.h"
 
 namespace {
 
 using editortest::EditorBench;
 
-void* asParent(Window w) { return reinterpret_cast<void*>(static_cast<uintptr_t>(w)); }
+using xvfb::asParent;
 
-class EditorX11 : public testing::Test {
+class EditorX11 : public xvfb::X11Test {
 protected:
     void SetUp() override {
-        if (!xvfb::available()) GTEST_SKIP() << xvfb::whyUnavailable();
-        host = XOpenDisplay(nullptr);
-        ASSERT_NE(host, nullptr);
         ERect* rect = nullptr;
         ASSERT_EQ(bench.dispatch(effEditGetRect, 0, 0, &rect), 1);
-        parent = xvfb::createParent(host, rect->right, rect->bottom);
+        parentWidth = rect->right;
+        parentHeight = rect->bottom;
+        X11Test::SetUp();
     }
     void TearDown() override {
         bench.close();
-        if (host != nullptr) XCloseDisplay(host);
+        X11Test::TearDown();
     }
 
     // Runs the editor's idle (as the host does) until done() holds or a generous bound passes.
     bool pump(const std::function<bool()>& done) {
-        for (int i = 0; i < 500; ++i) {
-            bench.idle();
-            if (done()) return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    void requireXdotool() {
-        if (!xvfb::onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    }
-    static bool xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        return xvfb::run(args);
+        return X11Test::pump([&] { bench.idle(); }, done);
     }
     // The window shows what the back buffer holds at (x, y).
     bool shows(Window child, CCoord x, CCoord y) {
@@ -59,8 +45,6 @@ protected:
     }
 
     EditorBench bench;
-    Display* host = nullptr;
-    Window parent = 0;
 };
 
 TEST_F(EditorX11, OpensAsChildOfTheHostWindowAndCloseRemovesIt) {
@@ -84,7 +68,7 @@ TEST_F(EditorX11, OpensAsChildOfTheHostWindowAndCloseRemovesIt) {
 }
 
 TEST_F(EditorX11, ClickOnAStepButtonTogglesIt) {
-    requireXdotool();
+    if (!xdotoolInstalled()) return;
     ASSERT_TRUE(bench.open(asParent(parent)));
     bench.idle();
     const std::string child = std::to_string(bench.frame()->getSystemWindowId());
@@ -99,7 +83,7 @@ TEST_F(EditorX11, ClickOnAStepButtonTogglesIt) {
 }
 
 TEST_F(EditorX11, DragOnAKnobTurnsIt) {
-    requireXdotool();
+    if (!xdotoolInstalled()) return;
     AEffect* e = bench.engine->getAeffect();
     e->setParameter(e, 9, 0.5f);
     ASSERT_TRUE(bench.open(asParent(parent)));
