@@ -12,6 +12,7 @@
 #include "EditorTestSupport.h"
 #include "editions/EditionTraits.h"
 #include "resources/EditorBitmaps.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -328,7 +329,8 @@ TEST_F(EditorLayout, ProgramMenuListsEveryProgramInColumnsOf24) {
 TEST_F(EditorLayout, KnobsTurnLinearly) { EXPECT_EQ(bench.editor()->getKnobMode(), kLinearMode); }
 
 TEST_F(EditorLayout, PictureIsSavedThroughTheVendorRequestOnlyWhileOpen) {
-    const std::string path = testing::TempDir() + "editor_layout_picture.png";
+    testsupport::TempFolder folder("cordane-layout");
+    const std::string path = folder.file("picture.png");
     char* p = const_cast<char*>(path.c_str());
     bench.idle();
     EXPECT_EQ(bench.dispatch(effVendorSpecific, kVendorCordane, kVendorSaveEditorImage, p), 1);
@@ -344,7 +346,7 @@ TEST_F(EditorLayout, PictureIsSavedThroughTheVendorRequestOnlyWhileOpen) {
     EXPECT_EQ(saved->getWidth(), bitmapSize(128).w);
     EXPECT_EQ(saved->getHeight(), bitmapSize(128).h);
     saved->forget();
-    std::remove(path.c_str());
+    std::remove(path.c_str());  // the closed window must not write it again
     bench.close();
     EXPECT_EQ(bench.dispatch(effVendorSpecific, kVendorCordane, kVendorSaveEditorImage, p), 0);
 }
