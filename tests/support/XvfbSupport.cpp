@@ -171,6 +171,16 @@ void X11Test::TearDown() {
     host = nullptr;
 }
 
+void X11Test::expectSoleChild(Window child, int width, int height) {
+    XSync(host, False);
+    EXPECT_EQ(children(host, parent), std::vector<Window>{child});
+    XWindowAttributes a;
+    ASSERT_NE(XGetWindowAttributes(host, child, &a), 0);
+    EXPECT_EQ(a.width, width);
+    EXPECT_EQ(a.height, height);
+    EXPECT_EQ(a.map_state, IsViewable);
+}
+
 bool X11Test::xdotoolInstalled() {
     if (onPath("xdotool")) return true;
     if (required())

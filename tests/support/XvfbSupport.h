@@ -57,6 +57,8 @@ protected:
     bool xdotoolInstalled();
     // Runs xdotool with these arguments; true when it exited with status 0.
     static bool xdotool(std::vector<std::string> args);
+    // Expects `child` to be the parent's only child window, mapped and of this size.
+    void expectSoleChild(Window child, int width, int height);
     // Calls idle() until done() holds, 500 times at the most, 10 ms apart.
     static bool pump(const std::function<void()>& idle, const std::function<bool()>& done);
 

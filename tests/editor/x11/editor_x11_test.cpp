@@ -52,13 +52,7 @@ TEST_F(EditorX11, OpensAsChildOfTheHostWindowAndCloseRemovesIt) {
         ASSERT_TRUE(bench.open(asParent(parent)));
         ASSERT_TRUE(bench.frame()->isWindowed());
         const Window child = bench.frame()->getSystemWindowId();
-        XSync(host, False);
-        EXPECT_EQ(xvfb::children(host, parent), std::vector<Window>{child});
-        XWindowAttributes a;
-        ASSERT_NE(XGetWindowAttributes(host, child, &a), 0);
-        EXPECT_EQ(a.width, 600);
-        EXPECT_EQ(a.height, 372);
-        EXPECT_EQ(a.map_state, IsViewable);
+        expectSoleChild(child, 600, 372);
         // The window shows the picture: the display text and a knob.
         EXPECT_TRUE(pump([&] { return shows(child, 300, 60) && shows(child, 142, 31) && shows(child, 20, 5); }));
         bench.close();

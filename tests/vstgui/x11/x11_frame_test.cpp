@@ -33,12 +33,7 @@ TEST_F(X11FrameTest, OpensAsChildOfParentAndCloseRemovesIt) {
     frame->setBackgroundColor(CColor(10, 200, 30));
     ASSERT_TRUE(frame->isWindowed());
     const Window child = frame->getSystemWindowId();
-    EXPECT_EQ(xvfb::children(host, parent), std::vector<Window>{child});
-    XWindowAttributes a;
-    ASSERT_NE(XGetWindowAttributes(host, child, &a), 0);
-    EXPECT_EQ(a.width, 200);
-    EXPECT_EQ(a.height, 100);
-    EXPECT_EQ(a.map_state, IsViewable);
+    expectSoleChild(child, 200, 100);
     // The window shows the back buffer.
     EXPECT_TRUE(pump(frame, [&] { return xvfb::pixelOf(host, child, 50, 50) == 0x0AC81Eul; }));
     delete frame;
