@@ -42,7 +42,7 @@ public:
                 const std::string name = entry->d_name;
                 if (name == "." || name == "..") continue;
                 const std::string child = path + "/" + name;
-                struct stat info{};
+                struct stat info = {};
                 if (lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
                     removeTree(child);
                 else

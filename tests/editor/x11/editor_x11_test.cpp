@@ -3,7 +3,6 @@
 // window is a child of the host's window, real pointer input (XTest through
 // xdotool) reaches the step buttons and knobs, and closing removes it.
 
-// gtest and the editor come before Xlib, whose macros (None, Bool, ...) clash with them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +10,8 @@
 #include <vector>
 
 #include "editor/EditorTestSupport.h"
+
+// Xlib last: its macros (None, Bool, ...) clash with the headers above.
 #include "support/XvfbSupport.h"
 
 namespace {

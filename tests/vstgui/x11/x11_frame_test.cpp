@@ -3,14 +3,15 @@
 // controls, pop-up lists are windows of their own, and closing removes
 // everything, however often it is done.
 
-// gtest and the kit come before Xlib, whose macros (None, Bool, ...) clash with them.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "vstgui/KitTestSupport.h"
 #include "platform/vstgui/vstgui.h"
+#include "vstgui/KitTestSupport.h"
+
+// Xlib last: its macros (None, Bool, ...) clash with the headers above.
 #include "support/XvfbSupport.h"
 
 namespace {
