@@ -376,7 +376,8 @@ inline void dumpOutput(const std::string& name, const std::vector<float>& frames
     if (folder == nullptr || folder[0] == 0) return;
     const std::string path = std::string(folder) + "/" + name + ".f32";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * sizeof(float)));
+    out.write(reinterpret_cast<const char*>(frames.data()),
+              static_cast<std::streamsize>(frames.size() * sizeof(float)));
     if (!out) ADD_FAILURE() << "could not write " << path;
 }
 

@@ -93,13 +93,14 @@ std::vector<Case> distortionCases() {
 
 std::vector<Case> echoCases() {
     // Every echo type with a sync from "BPM x2" down to "BPM x0.25", long
-    // enough for several repeats after the notes end.
+    // enough for several repeats (in the instrument also after the release).
     const int32_t syncs[] = {7, 9, 11, 8, 10, 6, 5, 4};
     std::vector<Case> cases;
     for (int32_t t = 0; t < 18; ++t) {
         const auto i = static_cast<size_t>(t);
         const int32_t sync = syncs[i % std::size(syncs)];
-        Case c = makeCase("Echo_" + twoDigits(t) + "_" + identifier(DelayList[t]) + "_" + identifier(DelaySyncList[sync]),
+        Case c = makeCase("Echo_" + twoDigits(t) + "_" + identifier(DelayList[t]) + "_" +
+                              identifier(DelaySyncList[sync]),
                           rateAt(i + 1), blocksAt(i), 65536);
         c.settings = {{kDelayType, entry(t)}, {kDelaySync, entry(sync)}, {kDelaySend, 0.5f}};
         c.sweeps = {{kDryWet, 0.5f, 0.9f}, {kDelaySend, 0.4f, 0.7f}};
@@ -118,8 +119,8 @@ std::vector<Case> lfo2Cases() {
         const auto i = static_cast<size_t>(d);
         const int32_t shape = (d - 1) % 15;
         const int32_t sync = syncs[i % std::size(syncs)];
-        Case c = makeCase("Lfo2_" + twoDigits(d) + "_" + identifier(LFO2DestList[d]) + "_" + identifier(LFOShapeList[shape]) +
-                              "_sync_" + identifier(LFOSyncList[sync]),
+        Case c = makeCase("Lfo2_" + twoDigits(d) + "_" + identifier(LFO2DestList[d]) + "_" +
+                              identifier(LFOShapeList[shape]) + "_sync_" + identifier(LFOSyncList[sync]),
                           rateAt(i), blocksAt(i + 3), 24576);
         c.settings = {{kLfo2Dest, entry(d)},       {kLfo2Shape, entry(shape)}, {kLfo2Sync, entry(sync)},
                       {kLfo2Send, sends[i % 4]},   {kLfo2f, 0.3f},             {kFilterType2, entry(17)},
