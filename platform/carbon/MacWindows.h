@@ -1,6 +1,8 @@
 #pragma once
 // Windows and the views (controls) inside them, as geometry: each view has a
-// frame in its parent's coordinates, a parent and children in order. A window
+// frame, a parent and children in order. Frames are in the window's
+// coordinates, as in a window without compositing: embedding a view keeps it
+// where it is in the window, and moving a view moves what it holds. A window
 // stands for a native window of the platform (an X11 window id, or none for
 // a window drawn offscreen), which code that opens its own native child
 // windows (a GUI kit) uses as their parent.
@@ -45,7 +47,7 @@ OSStatus CreateUserPaneControl(WindowRef window, const Rect* bounds, UInt32 feat
 void DisposeControl(ControlRef control);
 OSStatus HIViewAddSubview(HIViewRef parent, HIViewRef child);
 OSStatus HIViewRemoveFromSuperview(HIViewRef view);
-// Makes `control` a child of `container`, keeping its frame (now relative to the container).
+// Makes `control` a child of `container`, keeping its frame.
 OSErr EmbedControl(ControlRef control, ControlRef container);
 HIViewRef HIViewGetSuperview(HIViewRef view);
 HIViewRef HIViewGetFirstSubview(HIViewRef view);
@@ -53,6 +55,7 @@ HIViewRef HIViewGetNextView(HIViewRef view);
 WindowRef GetControlOwner(ControlRef control);
 
 OSStatus HIViewGetFrame(HIViewRef view, HIRect* outFrame);
+// Both move the view's children with it.
 OSStatus HIViewSetFrame(HIViewRef view, const HIRect* frame);
 OSStatus HIViewMoveBy(HIViewRef view, CGFloat dx, CGFloat dy);
 // Sets the width and height, keeping the origin.

@@ -61,6 +61,12 @@ void freeTree(ControlRef view) {
     std::free(view);
 }
 
+void moveTree(ControlRef view, CGFloat dx, CGFloat dy) {
+    view->frame.origin.x += dx;
+    view->frame.origin.y += dy;
+    for (ControlRef c = view->firstChild; c != nullptr; c = c->nextSibling) moveTree(c, dx, dy);
+}
+
 SInt16 pixels(CGFloat v) {
     if (!(v > -32768.0)) return -32768;
     if (v > 32767.0) return 32767;
@@ -162,14 +168,14 @@ OSStatus HIViewGetFrame(HIViewRef view, HIRect* outFrame) {
 
 OSStatus HIViewSetFrame(HIViewRef view, const HIRect* frame) {
     if (!isView(view) || frame == nullptr) return errInvalidControl;
-    view->frame = *frame;
+    moveTree(view, frame->origin.x - view->frame.origin.x, frame->origin.y - view->frame.origin.y);
+    view->frame.size = frame->size;
     return noErr;
 }
 
 OSStatus HIViewMoveBy(HIViewRef view, CGFloat dx, CGFloat dy) {
     if (!isView(view)) return errInvalidControl;
-    view->frame.origin.x += dx;
-    view->frame.origin.y += dy;
+    moveTree(view, dx, dy);
     return noErr;
 }
 

@@ -55,11 +55,11 @@ TEST_F(ViewsTest, PaneEmbeddingMovingAndSizing) {
     ASSERT_EQ(EmbedControl(child, pane), noErr);
     EXPECT_EQ(HIViewGetSuperview(child), pane);
     EXPECT_EQ(HIViewGetNextView(pane), nullptr);  // no longer beside the pane in the root
-    EXPECT_EQ(frameOf(child).origin.x, 10);       // the frame is kept, now in the pane
+    EXPECT_EQ(frameOf(child).origin.x, 10);       // it stays where it is in the window
     EXPECT_EQ(frameOf(child).origin.y, 20);
     EXPECT_EQ(GetControlOwner(child), window);
 
-    SizeControl(pane, 600, 372);
+    SizeControl(pane, 600, 372);  // the origin stays
     Rect bounds{};
     GetControlBounds(pane, &bounds);
     EXPECT_EQ(bounds.left, 10);
@@ -71,6 +71,15 @@ TEST_F(ViewsTest, PaneEmbeddingMovingAndSizing) {
     EXPECT_NE(EmbedControl(pane, child), noErr);
     EXPECT_NE(EmbedControl(HIViewGetRoot(window), pane), noErr);
     EXPECT_EQ(HIViewGetSuperview(child), pane);
+
+    HIViewMoveBy(pane, 5, 6);  // moves the child with it
+    EXPECT_EQ(frameOf(child).origin.x, 15);
+    EXPECT_EQ(frameOf(child).origin.y, 26);
+    HIRect moved{{0, 0}, {100, 50}};
+    HIViewSetFrame(pane, &moved);
+    EXPECT_EQ(frameOf(child).origin.x, 0);
+    EXPECT_EQ(frameOf(child).size.width, 600);
+    HIViewMoveBy(pane, 10, 20);
 
     SetControlReference(child, 77);
     EXPECT_EQ(GetControlReference(child), 77);
