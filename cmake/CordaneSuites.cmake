@@ -14,6 +14,7 @@
 #     [EDITION instrument|effect]    compiled as that edition (CORDANE_EDITION_EFFECT);
 #                                    its test names start with "<edition>."
 #     [DEFINITIONS <NAME=value>...]  private compile definitions
+#     [LINK_OPTIONS <option>...]     private link options
 #     [DEPENDS <target>...]          built before the suite (plug-ins, cordane-host)
 #     [LABELS <label>...]            CTest labels (ctest -L <label>)
 #     [ENVIRONMENT <VAR=value>...]   on top of the private settings folder
@@ -35,7 +36,7 @@ include(GoogleTest)
 
 function(cordane_add_suite name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "X11" "EDITION;LSAN_SUPPRESSIONS"
-                        "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS;LABELS;ENVIRONMENT;COMMAND")
+                        "SOURCES;LIBRARIES;DEFINITIONS;LINK_OPTIONS;DEPENDS;LABELS;ENVIRONMENT;COMMAND")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cordane_add_suite(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -82,6 +83,9 @@ function(cordane_add_suite name)
   endif()
   if(arg_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
+  endif()
+  if(arg_LINK_OPTIONS)
+    target_link_options(${name} PRIVATE ${arg_LINK_OPTIONS})
   endif()
   if(arg_DEPENDS)
     add_dependencies(${name} ${arg_DEPENDS})
