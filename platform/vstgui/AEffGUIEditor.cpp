@@ -4,7 +4,10 @@
 #include "platform/vstgui/CFrame.h"
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
-    if (effect != nullptr) effect->setEditor(this);
+    if (effect == nullptr) return;
+    effect->setEditor(this);
+    const int32_t numParams = effect->getAeffect()->numParams;
+    openGestures.assign(numParams > 0 ? static_cast<size_t>(numParams) : 0u, 0);
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
@@ -25,6 +28,7 @@ bool AEffGUIEditor::open(void* ptr) {
 }
 
 void AEffGUIEditor::close() {
+    endOpenGestures();
     delete frame;
     frame = nullptr;
     systemWindow = nullptr;
@@ -49,9 +53,21 @@ AudioEffectX* gestureTarget(AudioEffect* effect, long index) {
 }  // namespace
 
 void AEffGUIEditor::beginEdit(long index) {
-    if (AudioEffectX* fx = gestureTarget(effect, index)) fx->beginEdit(static_cast<int32_t>(index));
+    AudioEffectX* fx = gestureTarget(effect, index);
+    if (fx == nullptr) return;
+    if (static_cast<size_t>(index) < openGestures.size()) ++openGestures[static_cast<size_t>(index)];
+    fx->beginEdit(static_cast<int32_t>(index));
 }
 
 void AEffGUIEditor::endEdit(long index) {
-    if (AudioEffectX* fx = gestureTarget(effect, index)) fx->endEdit(static_cast<int32_t>(index));
+    AudioEffectX* fx = gestureTarget(effect, index);
+    if (fx == nullptr) return;
+    if (static_cast<size_t>(index) < openGestures.size() && openGestures[static_cast<size_t>(index)] > 0)
+        --openGestures[static_cast<size_t>(index)];
+    fx->endEdit(static_cast<int32_t>(index));
+}
+
+void AEffGUIEditor::endOpenGestures() {
+    for (size_t index = 0; index < openGestures.size(); ++index)
+        while (openGestures[index] > 0) endEdit(static_cast<long>(index));
 }

@@ -7,8 +7,13 @@
 // A subclass sets `rect` in its constructor, creates `frame` in open() and
 // deletes it in close(). The base's close() and destructor delete a frame
 // still present. All members run on the host's main thread.
+//
+// The base counts the gestures it passes on, so that close() can end every
+// one still open: a window closed in the middle of a drag never hears the
+// mouse go up, and a host would otherwise keep the parameter touched.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/vst/AudioEffect.h"
 #include "platform/vst/VstAbi.h"
@@ -27,7 +32,7 @@ public:
     bool getRect(ERect** ppRect) override;
     // [main thread] Keeps the parent window as the system window; true.
     bool open(void* ptr) override;
-    // [main thread] Deletes the frame, if any.
+    // [main thread] Ends every gesture still open, then deletes the frame, if any.
     void close() override;
     // [main thread] Runs the frame's idle: window events, dirty views drawn.
     void idle() override;
@@ -41,6 +46,8 @@ public:
     // index (0 .. numParams - 1); other tags are not parameters and go nowhere.
     virtual void beginEdit(long index);
     virtual void endEdit(long index);
+    // [main thread] Sends endEdit for every gesture begun and not yet ended.
+    void endOpenGestures();
 
     CFrame* getFrame() const { return frame; }
 
@@ -48,4 +55,8 @@ protected:
     ERect rect{};
     CFrame* frame = nullptr;
     long knobMode = kCircularMode;
+
+private:
+    // Per parameter index, the gestures begun and not yet ended.
+    std::vector<int32_t> openGestures;
 };

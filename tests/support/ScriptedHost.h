@@ -6,10 +6,20 @@
 // alone, as a host that offers nothing else.
 
 #include <cstdint>
+#include <ostream>
+#include <vector>
 
 #include "platform/vst/VstAbi.h"
 
 namespace testsupport {
+
+// One edit-gesture call of the plug-in: audioMasterBeginEdit or audioMasterEndEdit.
+struct Gesture {
+    bool begin;
+    int32_t index;
+    bool operator==(const Gesture&) const = default;
+};
+inline void PrintTo(const Gesture& g, std::ostream* os) { *os << (g.begin ? "begin " : "end ") << g.index; }
 
 struct ScriptedHost {
     bool hasTime = false;  // audioMasterGetTime answers `time` only while set
@@ -19,13 +29,14 @@ struct ScriptedHost {
     int automateCalls = 0;
     int updateDisplayCalls = 0;
     int wantMidiCalls = 0;
+    std::vector<Gesture> gestures;  // every begin and end of an edit, in order
 
     static ScriptedHost*& current() {
         static thread_local ScriptedHost* host = nullptr;
         return host;
     }
     // [any thread] The callback to construct a plug-in with.
-    static intptr_t callback(AEffect*, int32_t opcode, int32_t, intptr_t value, void*, float) {
+    static intptr_t callback(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float) {
         ScriptedHost* host = current();
         if (opcode == audioMasterVersion) return kVstVersion;
         if (host == nullptr) return 0;
@@ -42,6 +53,10 @@ struct ScriptedHost {
                 return 1;
             case audioMasterWantMidi:
                 ++host->wantMidiCalls;
+                return 1;
+            case audioMasterBeginEdit:
+            case audioMasterEndEdit:
+                host->gestures.push_back({opcode == audioMasterBeginEdit, index});
                 return 1;
             default:
                 return 0;
