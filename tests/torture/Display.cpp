@@ -1,0 +1,150 @@
+#include "Display.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace torture {
+namespace {
+
+Display* asDisplay(void* d) { return static_cast<Display*>(d); }
+
+// X errors of the host's own connection (a window that went away with its
+// editor) are not the plug-in's failures.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+HostDisplay::HostDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        why_ = "pipe failed";
+        return;
+    }
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                     "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        why_ = "Xvfb could not be started (is it installed?)";
+        return;
+    }
+    xvfb_ = pid;
+    std::string number;
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) break;
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number.push_back(c);
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        why_ = "Xvfb did not report its display";
+        return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        why_ = "cannot connect to Xvfb";
+        return;
+    }
+    XSetErrorHandler(&ignoreErrors);
+}
+
+HostDisplay::~HostDisplay() {
+    if (display_ != nullptr) XCloseDisplay(asDisplay(display_));
+    if (xvfb_ > 0) {
+        kill(xvfb_, SIGTERM);
+        int status = 0;
+        waitpid(xvfb_, &status, 0);
+    }
+}
+
+unsigned long HostDisplay::createParent() {
+    Display* d = asDisplay(display_);
+    const int screen = DefaultScreen(d);
+    const Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, 640, 400, 0, BlackPixel(d, screen),
+                                         WhitePixel(d, screen));
+    XMapWindow(d, w);
+    XSync(d, False);
+    return w;
+}
+
+void HostDisplay::destroyParent(unsigned long parent) {
+    if (parent == 0) return;
+    XDestroyWindow(asDisplay(display_), parent);
+    XSync(asDisplay(display_), False);
+}
+
+unsigned long HostDisplay::editorWindow(unsigned long parent) {
+    Display* d = asDisplay(display_);
+    XSync(d, False);
+    Window root = 0, up = 0, *list = nullptr;
+    unsigned int n = 0;
+    unsigned long found = 0;
+    if (XQueryTree(d, parent, &root, &up, &list, &n) != 0 && n > 0) found = list[0];
+    if (list != nullptr) XFree(list);
+    return found;
+}
+
+void HostDisplay::mouse(unsigned long window, Mouse kind, int x, int y, int button, unsigned modifiers) {
+    Display* d = asDisplay(display_);
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    const unsigned held = static_cast<unsigned>(Button1Mask) << (button - 1);
+    long mask = 0;
+    if (kind == Mouse::Move) {
+        event.xmotion.type = MotionNotify;
+        event.xmotion.display = d;
+        event.xmotion.window = window;
+        event.xmotion.root = DefaultRootWindow(d);
+        event.xmotion.x = x;
+        event.xmotion.y = y;
+        event.xmotion.x_root = x;
+        event.xmotion.y_root = y;
+        event.xmotion.state = modifiers | held;
+        event.xmotion.same_screen = True;
+        mask = PointerMotionMask | ButtonMotionMask;
+    } else {
+        event.xbutton.type = kind == Mouse::Press ? ButtonPress : ButtonRelease;
+        event.xbutton.display = d;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(d);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.x_root = x;
+        event.xbutton.y_root = y;
+        event.xbutton.state = modifiers | (kind == Mouse::Release ? held : 0u);
+        event.xbutton.button = static_cast<unsigned>(button);
+        event.xbutton.same_screen = True;
+        mask = kind == Mouse::Press ? ButtonPressMask : ButtonReleaseMask;
+    }
+    XSendEvent(d, window, True, mask, &event);
+}
+
+void HostDisplay::flush() { XSync(asDisplay(display_), False); }
+
+}  // namespace torture
