@@ -92,8 +92,6 @@ enum class Source : uint8_t { Lfo1, Lfo2, Step, Env };
 // single precision.
 constexpr float kOneSixtieth = 1.0f / 60.0f;
 
-float frac(float x) { return x - static_cast<float>(dsp::truncToInt32(x)); }
-
 // What the host says about time, read once per active source and tick.
 struct HostTime {
     float bpm;
@@ -128,10 +126,10 @@ float stepLfo(VornAudio& engine, dsp::LfoState& lfo, float rate, int32_t sync, i
     if (sync == 0) {
         const float step =
             (((static_cast<float>(engine.controlBlock) / engine.getSampleRate()) * rate) * rate) * 72.7f;
-        lfo.phase = frac(lfo.phase + step);
+        lfo.phase = dsp::frac(lfo.phase + step);
     } else {
         advanceSyncedPosition(engine, time, lfo.hostPos, lfo.beatPos);
-        lfo.phase = frac(dsp::lfoSyncCyclesPerBeat(sync) * lfo.beatPos);
+        lfo.phase = dsp::frac(dsp::lfoSyncCyclesPerBeat(sync) * lfo.beatPos);
     }
     return dsp::LFOshape(lfo.phase, shape, &lfo.prevPhase, &lfo.shapeState);
 }
@@ -149,7 +147,7 @@ void stepSequencer(VornAudio& engine) {
     // A position whose product no longer fits the integer range (a host
     // position beyond about 2^28 beats) or is NaN has no meaningful fraction;
     // it counts as the start of the pattern, so the step always lies in 0..15.
-    const float y = frac(dsp::stepSyncPatternsPerBeat(sync) * seq.beatPos);
+    const float y = dsp::frac(dsp::stepSyncPatternsPerBeat(sync) * seq.beatPos);
     const float f = (y >= 0.0f && y < 1.0f) ? 16.0f * y : 0.0f;
     const int32_t step = dsp::truncToInt32(f);
     const float x = f - static_cast<float>(step);

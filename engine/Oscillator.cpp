@@ -53,8 +53,6 @@ constexpr Smoothing kSmoothing[kNumShapes] = {
     {0.7f, 0.3f, false},   {0.7f, 0.3f, false},   {0.95f, 0.05f, false},
 };
 
-float frac(float x) { return x - static_cast<float>(dsp::truncToInt32(x)); }
-
 // fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.
 float sineOfPhase(float p) { return dsp::fastSin(dsp::radiansToPhase(6.28318f * p - 3.14159f)); }
 
@@ -121,7 +119,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float g = 4.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
                     buffer[i] += g * (triangle(p) - 0.5f);
-                    p = frac(p + inc);
+                    p = dsp::frac(p + inc);
                 }
                 break;
             }
@@ -133,14 +131,14 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                     for (int32_t i = 0; i < n; ++i) {
                         for (int32_t k = 0; k < 4; ++k) {
                             buffer[i] += g * (p - 0.5f);
-                            p = frac(p + q);
+                            p = dsp::frac(p + q);
                         }
                     }
                 } else {
                     const float g = 2.0f * A * S;
                     for (int32_t i = 0; i < n; ++i) {
                         buffer[i] += g * (p - 0.5f);
-                        p = frac(p + inc);
+                        p = dsp::frac(p + inc);
                     }
                 }
                 break;
@@ -149,7 +147,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float g = 2.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
                     buffer[i] += g * sineOfPhase(p);
-                    p = frac(p + inc);
+                    p = dsp::frac(p + inc);
                 }
                 break;
             }
@@ -160,14 +158,14 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                     for (int32_t i = 0; i < n; ++i) {
                         for (int32_t k = 0; k < 4; ++k) {
                             buffer[i] += p <= 0.5f ? g : -g;
-                            p = frac(p + q);
+                            p = dsp::frac(p + q);
                         }
                     }
                 } else {
                     const float g = A * S;
                     for (int32_t i = 0; i < n; ++i) {
                         buffer[i] += p <= 0.5f ? g : -g;
-                        p = frac(p + inc);
+                        p = dsp::frac(p + inc);
                     }
                 }
                 break;
@@ -176,7 +174,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float g = A * S;
                 const float inc8 = 8.0f * inc;
                 for (int32_t i = 0; i < n; ++i) {
-                    p = frac(p + inc8);
+                    p = dsp::frac(p + inc8);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
                         oscRandom[osc] = static_cast<float>(seed) * 4.66e-10f - 1.0f;
@@ -191,7 +189,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float g = A * S;
                 int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
                 for (int32_t i = 0; i < n; ++i) {
-                    p = frac(p + inc);
+                    p = dsp::frac(p + inc);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
                         state = static_cast<float>(seed) * 2.33e-10f;
@@ -210,7 +208,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float q = high ? inc / 2.0f : inc;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        p = frac(p + q);
+                        p = dsp::frac(p + q);
                         if (p < prev) state = 2.0f;
                         state = state * decay;
                         buffer[i] += g * state;
@@ -236,11 +234,11 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float widthStep = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        state = frac(state + widthStep);
+                        state = dsp::frac(state + widthStep);
                         const double t = static_cast<double>(triangle(state));
                         const double x = static_cast<double>(p);
                         buffer[i] += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? g : -g;
-                        p = frac(p + q);
+                        p = dsp::frac(p + q);
                     }
                 }
                 break;
@@ -251,8 +249,8 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float q = high ? inc / 4.0f : inc;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        buffer[i] += g * (((p + frac(2.0f * p)) + frac(4.0f * p)) - 1.5f);
-                        p = frac(p + q);
+                        buffer[i] += g * (((p + dsp::frac(2.0f * p)) + dsp::frac(4.0f * p)) - 1.5f);
+                        p = dsp::frac(p + q);
                     }
                 }
                 break;
@@ -265,9 +263,9 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float driftStep = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        state = frac(state + driftStep);
-                        buffer[i] += g * (((p + frac(p + state)) + frac(p + 2.0f * state)) - 1.5f);
-                        p = frac(p + q);
+                        state = dsp::frac(state + driftStep);
+                        buffer[i] += g * (((p + dsp::frac(p + state)) + dsp::frac(p + 2.0f * state)) - 1.5f);
+                        p = dsp::frac(p + q);
                     }
                 }
                 break;
@@ -277,7 +275,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 for (int32_t i = 0; i < n; ++i) {
                     const float v = g * sineOfPhase(p);
                     buffer[i] += v > 0.0f ? v : 0.0f;
-                    p = frac(p + inc);
+                    p = dsp::frac(p + inc);
                 }
                 break;
             }

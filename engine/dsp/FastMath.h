@@ -21,6 +21,11 @@ inline int32_t truncToInt32(double x) {
     return INT32_MIN;
 }
 
+// The fractional part x - trunc(x) of a phase or position, truncated through
+// truncToInt32: in 0..1 for non-negative x below 2^31, in -1..0 for negative
+// x; beyond the integer range it gives x + 2^31, and NaN stays NaN.
+inline float frac(float x) { return x - static_cast<float>(truncToInt32(x)); }
+
 // Truncation to a list entry: the value times the decoder's factor (single
 // precision), truncated toward zero.
 inline int32_t listIndex(float value, float factor) { return truncToInt32(value * factor); }

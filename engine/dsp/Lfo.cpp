@@ -12,8 +12,6 @@ namespace {
 constexpr float kTurn = 6.28318f;
 constexpr float kThreeQuarterTurn = 4.712385f;
 
-float frac(float x) { return x - static_cast<float>(truncToInt32(x)); }
-
 float triangle(float p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
 
 // The raised sine that starts at 0 for p = 0: 0.5 + 0.5 sin(turn p + 3/4 turn).

@@ -181,8 +181,7 @@ void calcFM(float* buffer, int32_t n, float* state) {
         high = (in - low) + band * -0.999f;
         band = high * lpCoef + band;
         line[static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask] = low;
-        const float q = phase + increment;
-        phase = q - static_cast<float>(truncToInt32(q));
+        phase = frac(phase + increment);
     }
     state[22] = newDepth;
     state[20] = writeSlot;

@@ -175,8 +175,7 @@ void calcAM(float* buffer, int32_t n, float* state) {
         const float in = buffer[i] + kDenormalOffset;
         const float m = fastSin(filterPhase(phase, 4294967040.0f));
         buffer[i] = in * ((1.0f - depth) + depth * m);
-        const float p = phase + increment;
-        phase = p - static_cast<float>(truncToInt32(p));
+        phase = frac(phase + increment);
     }
     state[20] = phase;
 }
