@@ -246,12 +246,6 @@ void route(VornAudio& engine, Source source, Dest dest, float send, float value,
     }
 }
 
-float clamp01(float x) {
-    if (x > 1.0f) x = 1.0f;
-    if (x < 0.0f) x = 0.0f;
-    return x;
-}
-
 constexpr int32_t kSmoothedSource[kNumSmoothed] = {kCutoff, kCutoff2, kReso,  kReso2,
                                                    kDrive,  kVolume,  kLfo1f, kLfo2f};
 
@@ -356,11 +350,11 @@ void VornAudio::modulation() {
     modLfo1Send += liveParams[kLfo1Send];
     modLfo2Send += liveParams[kLfo2Send];
 
-    modCutoff1 = clamp01(modCutoff1);
-    modCutoff2 = clamp01(modCutoff2);
-    modReso1 = clamp01(modReso1);
-    modReso2 = clamp01(modReso2);
-    modPan = clamp01(modPan);
+    modCutoff1 = dsp::clamp01KeepNaN(modCutoff1);
+    modCutoff2 = dsp::clamp01KeepNaN(modCutoff2);
+    modReso1 = dsp::clamp01KeepNaN(modReso1);
+    modReso2 = dsp::clamp01KeepNaN(modReso2);
+    modPan = dsp::clamp01KeepNaN(modPan);
 
     // Both filters are designed every tick; the right blocks take the left
     // blocks' design.

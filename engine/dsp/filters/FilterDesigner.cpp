@@ -60,11 +60,6 @@ float lerp(const float (&table)[N], float x) {
     return (1.0f - f) * table[i] + f * table[i + 1];
 }
 
-float clamp01(float x) {
-    if (!(x >= 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
 // One call of calcFilterCoefs on a block: writes the id's coefficients, gain
 // and class (single precision, in the order of each recipe) and returns the
 // kernel. c and r are the clamped cutoff and resonance, sr the rate in Hz.
