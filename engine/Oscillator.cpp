@@ -12,41 +12,23 @@
 
 #include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lfo.h"
 
 namespace {
-
-enum Shape : int32_t {
-    kTri = 0,
-    kTri90,
-    kSawUp,
-    kSawDown,
-    kSin,
-    kCos,
-    kSquare,
-    kRandom,
-    kRandSine,
-    kImpulse,
-    kNoise,
-    kPwm,
-    kLayer,
-    kStrings,
-    kOrgan,
-    kNumShapes,
-};
 
 // Destination entries of LFO1dest / LFO2dest that play the oscillator.
 constexpr int32_t kDestInputL = 13;
 constexpr int32_t kDestInputR = 14;
 constexpr int32_t kDestInputLR = 15;
 
-// Per shape the smoothing noteAmp = a * noteAmp + b * noteLevel, and whether
+// Per LFO shape (dsp::LfoShape order) the smoothing noteAmp = a * noteAmp + b * noteLevel, and whether
 // the shape runs on noteLevel directly (no smoothing) instead.
 struct Smoothing {
     float a;
     float b;
     bool direct;
 };
-constexpr Smoothing kSmoothing[kNumShapes] = {
+constexpr Smoothing kSmoothing[dsp::kNumLfoShapes] = {
     {0.95f, 0.05f, false}, {0.95f, 0.05f, false}, {0.8f, 0.2f, false}, {0.8f, 0.2f, false},
     {0.98f, 0.02f, false}, {0.98f, 0.02f, false}, {0.8f, 0.2f, false}, {0.0f, 0.0f, true},
     {0.9f, 0.2f, false},   {0.0f, 0.0f, true},    {0.0f, 0.0f, true},  {0.7f, 0.3f, false},
@@ -55,8 +37,6 @@ constexpr Smoothing kSmoothing[kNumShapes] = {
 
 // fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.
 float sineOfPhase(float p) { return dsp::fastSin(dsp::radiansToPhase(6.28318f * p - 3.14159f)); }
-
-float triangle(float x) { return x <= 0.5f ? 2.0f * x : 2.0f - 2.0f * x; }
 
 }  // namespace
 
@@ -90,7 +70,7 @@ void VornAudio::OSC(float* left, float* right, int32_t n) {
 // [audio thread] Adds oscillator osc's voices in `shape` into buffer[0 .. n-1];
 // shapes outside the list add nothing.
 void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level) {
-    if (shape < 0 || shape >= kNumShapes || osc < 0 || osc > 1) return;
+    if (shape < 0 || shape >= dsp::kNumLfoShapes || osc < 0 || osc > 1) return;
     if (n < 0) n = 0;  // a count of 0 still moves every processed note one smoothing step
     const float A = level;
     const float sampleRate = getSampleRate();
@@ -111,20 +91,20 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
         float p = oscPhase[osc][note];
         float prev = oscPrevPhase[osc][note];
         float state = oscNoteState[osc][note];
-        const bool high = note >= (shape == kLayer ? 70 : 73);
+        const bool high = note >= (shape == dsp::kLfoLayer ? 70 : 73);
 
         switch (shape) {
-            case kTri:
-            case kTri90: {
+            case dsp::kLfoTri:
+            case dsp::kLfoTri90: {
                 const float g = 4.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * (triangle(p) - 0.5f);
+                    buffer[i] += g * (dsp::triangle(p) - 0.5f);
                     p = dsp::frac(p + inc);
                 }
                 break;
             }
-            case kSawUp:
-            case kSawDown:
+            case dsp::kLfoSawUp:
+            case dsp::kLfoSawDown:
                 if (high) {
                     const float g = 0.5f * A * S;
                     const float q = inc / 4.0f;
@@ -142,8 +122,8 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                     }
                 }
                 break;
-            case kSin:
-            case kCos: {
+            case dsp::kLfoSin:
+            case dsp::kLfoCos: {
                 const float g = 2.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
                     buffer[i] += g * sineOfPhase(p);
@@ -151,7 +131,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kSquare:
+            case dsp::kLfoSquare:
                 if (high) {
                     const float g = 0.25f * A * S;
                     const float q = inc / 4.0f;
@@ -169,7 +149,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                     }
                 }
                 break;
-            case kRandom: {
+            case dsp::kLfoRandom: {
                 // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
                 const float g = A * S;
                 const float inc8 = 8.0f * inc;
@@ -184,7 +164,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kRandSine: {
+            case dsp::kLfoRandSine: {
                 // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
                 const float g = A * S;
                 int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
@@ -200,7 +180,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kImpulse: {
+            case dsp::kLfoImpulse: {
                 // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
                 const float decay = 1.0f - 20000.0f / sampleRate;
                 const int32_t steps = high ? 2 : 1;
@@ -217,7 +197,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kNoise: {
+            case dsp::kLfoNoise: {
                 const float g2 = 2.0f * A * S;
                 const float g = A * S;
                 for (int32_t i = 0; i < n; ++i) {
@@ -226,7 +206,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kPwm: {
+            case dsp::kLfoPwm: {
                 // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
                 const int32_t steps = high ? 4 : 1;
                 const float g = (high ? 0.25f : 1.0f) * A * S;
@@ -235,7 +215,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
                         state = dsp::frac(state + widthStep);
-                        const double t = static_cast<double>(triangle(state));
+                        const double t = static_cast<double>(dsp::triangle(state));
                         const double x = static_cast<double>(p);
                         buffer[i] += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? g : -g;
                         p = dsp::frac(p + q);
@@ -243,7 +223,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kLayer: {
+            case dsp::kLfoLayer: {
                 const int32_t steps = high ? 4 : 1;
                 const float g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
                 const float q = high ? inc / 4.0f : inc;
@@ -255,7 +235,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kStrings: {
+            case dsp::kLfoStrings: {
                 // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
                 const int32_t steps = high ? 4 : 1;
                 const float g = (high ? 0.3333f : 1.3332f) * A * S;
@@ -270,7 +250,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kOrgan: {
+            case dsp::kLfoOrgan: {
                 const float g = 2.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
                     const float v = g * sineOfPhase(p);
