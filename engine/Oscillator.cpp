@@ -6,20 +6,17 @@
 // High notes of the shapes with jumps run 4 (Impulse: 2) sub-steps per sample.
 // Noise shapes draw from the engine's own generator, shared with the dither.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/ModulationDestinations.h"
 #include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Lfo.h"
 
 namespace {
-
-// Destination entries of LFO1dest / LFO2dest that play the oscillator.
-constexpr int32_t kDestInputL = 13;
-constexpr int32_t kDestInputR = 14;
-constexpr int32_t kDestInputLR = 15;
 
 // Per LFO shape (dsp::LfoShape order) the smoothing noteAmp = a * noteAmp + b * noteLevel, and whether
 // the shape runs on noteLevel directly (no smoothing) instead.
@@ -46,23 +43,24 @@ void VornAudio::OSC(float* left, float* right, int32_t n) {
     oscActive[1] = false;
     struct Source {
         int32_t sync, dest, shape;
+        const std::array<Destination, 18>& dests;
         float rate, send;
     };
     const Source sources[2] = {
-        {kLfo1Sync, kLfo1Dest, kLfo1Shape, modLfo1Rate, modLfo1Send},
-        {kLfo2Sync, kLfo2Dest, kLfo2Shape, modLfo2Rate, modLfo2Send},
+        {kLfo1Sync, kLfo1Dest, kLfo1Shape, kLfo1Dests, modLfo1Rate, modLfo1Send},
+        {kLfo2Sync, kLfo2Dest, kLfo2Shape, kLfo2Dests, modLfo2Rate, modLfo2Send},
     };
     for (int32_t o = 0; o < 2; ++o) {
         const Source& s = sources[o];
         if (dsp::listIndex(liveParams[s.sync], kListFactor5) != 0) continue;
-        const int32_t dest = dsp::listIndex(liveParams[s.dest], kListFactor3);
-        if (dest < kDestInputL || dest > kDestInputLR) continue;
+        const Destination dest = destinationAt(s.dests, dsp::listIndex(liveParams[s.dest], kListFactor3));
+        if (!isInputDestination(dest)) continue;
         const float pitch = pitchBendFactor * s.rate * 44100.0f / getSampleRate();
         const float c = 2.0f * (s.send - 0.5f);
         const float level = c * c * c;
         const int32_t shape = dsp::listIndex(liveParams[s.shape], kListFactor5);
-        calcOSC12(dest == kDestInputR ? right : left, n, o, shape, pitch, level);
-        if (dest == kDestInputLR) std::memcpy(right, left, sizeof(float) * static_cast<size_t>(n));
+        calcOSC12(dest == Destination::InputR ? right : left, n, o, shape, pitch, level);
+        if (dest == Destination::InputLR) std::memcpy(right, left, sizeof(float) * static_cast<size_t>(n));
         oscActive[o] = true;
     }
 }
