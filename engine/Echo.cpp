@@ -65,11 +65,8 @@ void VornAudio::modulationSeldom() {
     }
 
     const float sampleRate = getSampleRate();
-    float length = modDelayTime * DelaySyncTabVals[delaySyncEntry(dsp::listIndex(liveParams[kDelaySync], kListFactor5))];
-    length = length * 60.0f;
-    length = length / getBPM();
-    length = length * sampleRate;
-    delayTargetLength = clampDelayLength(length);
+    delayTargetLength =
+        echoLength(modDelayTime, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), sampleRate);
 
     dcCoef = (1.0f / sampleRate) * 10.0f;
 

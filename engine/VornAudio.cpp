@@ -112,11 +112,8 @@ void VornAudio::resetVariables() {
     seldomCountdown = 0;
 
     // Echo length of the current Delaysync at the host tempo, without modulation.
-    const int32_t sync = delaySyncEntry(dsp::listIndex(liveParams[kDelaySync], kListFactor5));
-    float bpm = 120.0f;
-    if (const VstTimeInfo* time = getTimeInfo(kVstTempoValid); time != nullptr)
-        bpm = static_cast<float>(time->tempo);
-    delayTargetLength = clampDelayLength(DelaySyncTabVals[sync] * 60.0f / bpm * getSampleRate());
+    delayTargetLength =
+        echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate());
     delayLength = delayTargetLength;
 
     delayWriteIndex = 0;
