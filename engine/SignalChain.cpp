@@ -201,10 +201,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     const int8_t distType = static_cast<int8_t>(dsp::listIndex(liveParams[kDistType], kListFactor4));
     const float sampleRate = getSampleRate();
     const float drive = modDrive;
-    dsp::Distortion(procL, n, distInputRing[0], distOversampledRing[0], &distInputIndex[0],
-                    &distOversampledIndex[0], distType, drive, sampleRate);
-    dsp::Distortion(procR, n, distInputRing[1], distOversampledRing[1], &distInputIndex[1],
-                    &distOversampledIndex[1], distType, drive, sampleRate);
+    dsp::Distortion(procL, n, distortion[0], distType, drive, sampleRate);
+    dsp::Distortion(procR, n, distortion[1], distType, drive, sampleRate);
 
     // 10. Echo taps after the distortion; 11. the write into the lines.
     if (echoOn) {

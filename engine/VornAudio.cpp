@@ -123,10 +123,7 @@ void VornAudio::resetVariables() {
     kernel2 = dsp::calcNone;
     std::memset(filterState, 0, sizeof filterState);
 
-    std::memset(distInputRing, 0, sizeof distInputRing);
-    std::memset(distOversampledRing, 0, sizeof distOversampledRing);
-    std::memset(distInputIndex, 0, sizeof distInputIndex);
-    std::memset(distOversampledIndex, 0, sizeof distOversampledIndex);
+    for (dsp::DistortionChannel& channel : distortion) channel.reset();
 
     stepSeq = dsp::StepSeqState{};
     lfo1 = dsp::LfoState{};

@@ -27,6 +27,7 @@
 #include "editions/EditionTraits.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
+#include "engine/dsp/Distortion.h"
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/Lfo.h"
 #include "engine/dsp/OutputEq.h"
@@ -181,11 +182,8 @@ public:
     dsp::FilterKernel kernel1 = dsp::calcNone;
     dsp::FilterKernel kernel2 = dsp::calcNone;
 
-    // Distortion: per channel (0 left, 1 right) two rings and two 8-bit indices.
-    float distInputRing[2][16] = {};
-    float distOversampledRing[2][16] = {};
-    uint8_t distInputIndex[2] = {};
-    uint8_t distOversampledIndex[2] = {};
+    // Distortion: the rings and positions of each channel (0 left, 1 right).
+    dsp::DistortionChannel distortion[2];
 
     // Control timing.
     int32_t controlCarry = 0;
