@@ -215,7 +215,7 @@ void heavyAnalogLadder(benchmark::State& state) {
                 offset += piece;
                 carry += piece;
             }
-            dsp::loudness(e.outputEq, outLeft.data(), outRight.data(), n, kRate);
+            e.outputEq.loudness(outLeft.data(), outRight.data(), n, kRate);
             peak = blockPeak(outLeft, outRight, n, peak);
         }
         sendChord(e, 0x80, 0);

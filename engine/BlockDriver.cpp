@@ -131,6 +131,6 @@ void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
             silentBlocks = 0;
             return;
         }
-        dsp::loudness(outputEq, outLeft, outRight, sampleCount, sampleRate);
+        outputEq.loudness(outLeft, outRight, sampleCount, sampleRate);
     }
 }

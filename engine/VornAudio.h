@@ -169,7 +169,7 @@ public:
     float pitchBendFactor = 0.0f;
 
     // Output EQ (instrument edition): coefficients and states, never reset.
-    float outputEq[dsp::kOutputEqSize] = {};
+    dsp::OutputEq outputEq;
 
     // Parameters and their control-rate smoothed copies.
     float liveParams[kNumParams] = {};
