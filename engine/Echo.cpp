@@ -68,7 +68,7 @@ void VornAudio::modulationSeldom() {
     delayTargetLength =
         echoLength(modDelayTime, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), sampleRate);
 
-    dcCoef = (1.0f / sampleRate) * 10.0f;
+    dcBlocker.setSampleRate(sampleRate);
 
     inputModRampEnabled = true;
     if (isInputDestination(destinationAt(kLfo1Dests, dsp::listIndex(liveParams[kLfo1Dest], kListFactor3))) &&

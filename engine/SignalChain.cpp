@@ -114,21 +114,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     // 6. Echo taps before the filters.
     if (echoOn && !delayTapsAfterDistortion) delayTapPass(n, inL, inR);
 
-    // 7. DC blocker and dither: all left samples, then all right samples, one generator.
-    uint32_t seed = engineSeed;
-    const float dcK = dcCoef;
-    for (int32_t c = 0; c < 2; ++c) {
-        float* const x = inputBuffer[c];
-        float state = dcState[c];
-        for (int32_t i = 0; i < n; ++i) {
-            state = (1.0f - dcK) * state + (x[i] + 0.00001f) * dcK;
-            seed = dsp::lcgNext(seed);
-            const float u = static_cast<float>(seed);
-            x[i] = (((-state) - (u * 4.66e-15f - 0.00001f)) + x[i]) + 0.000001f;
-        }
-        dcState[c] = state;
-    }
-    engineSeed = seed;
+    // 7. DC blocker and dither: all left samples, then all right samples, on the engine's generator.
+    dcBlocker.process(inL, inR, n, engineSeed);
 
     // 8. Routing. Entries past the list (and below it) run as routing 0, the
     // unfiltered input, so processBuffer always holds this piece's signal.

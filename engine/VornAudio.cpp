@@ -158,9 +158,7 @@ void VornAudio::resetVariables() {
     lfo1Value = 0.0f;
     lfo2Value = 0.0f;
 
-    dcState[0] = 0.0f;
-    dcState[1] = 0.0f;
-    dcCoef = 0.0f;
+    dcBlocker.reset();
     envCoef = 0.0f;
     envLevel = 0.0f;
     delayLimiterEnvelope = 0.0f;

@@ -27,6 +27,7 @@
 #include "editions/EditionTraits.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
+#include "engine/dsp/DcBlocker.h"
 #include "engine/dsp/Distortion.h"
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/Lfo.h"
@@ -229,8 +230,7 @@ public:
     bool delayTapsAfterDistortion = false;
 
     // Signal-chain states.
-    float dcState[2] = {};
-    float dcCoef = 0.0f;
+    dsp::DcBlocker dcBlocker;
     float envCoef = 0.0f;
     float envLevel = 0.0f;
     float delayLimiterEnvelope = 0.0f;
