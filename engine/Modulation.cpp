@@ -253,9 +253,9 @@ void VornAudio::modulation() {
     if (stepDest != 0)
         route(*this, Source::Step, destinationAt(kStepDests, stepDest), liveParams[kStepSend], stepValue, false);
     if (envDest != 0) {
-        envCoef = (4.41f * static_cast<float>(dsp::fastExp(4.0f * liveParams[kEnvTime]))) / getSampleRate();
-        route(*this, Source::Env, destinationAt(kEnvDests, envDest), liveParams[kEnvSend], 10.0f * envLevel,
-              false);
+        envelope.setTime(liveParams[kEnvTime], getSampleRate());
+        route(*this, Source::Env, destinationAt(kEnvDests, envDest), liveParams[kEnvSend],
+              10.0f * envelope.envLevel, false);
     }
 
     modCutoff1 += smoothedParams[kSmoothCutoff];

@@ -69,15 +69,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     std::memcpy(dryBuffer[1], inR, bytesOf(n));
 
     // 3. Envelope follower, only while it has a destination.
-    if (dsp::listIndex(liveParams[kEnvDest], kListFactor3) > 0) {
-        const float coef = envCoef;
-        float level = envLevel;
-        for (int32_t i = 0; i < n; ++i) {
-            const float x = std::fabs(inL[i]) + std::fabs(inR[i]) + 0.000001f;
-            level = (1.0f - coef) * level + x * coef;
-        }
-        envLevel = level;
-    }
+    if (dsp::listIndex(liveParams[kEnvDest], kListFactor3) > 0) envelope.follow(inL, inR, n);
 
     // 4. Input gain (instrument: applied here and again in step 5).
     const float inputGain = modInputGain;

@@ -159,8 +159,7 @@ void VornAudio::resetVariables() {
     lfo2Value = 0.0f;
 
     dcBlocker.reset();
-    envCoef = 0.0f;
-    envLevel = 0.0f;
+    envelope.reset();
     delayLimiterEnvelope = 0.0f;
 
     if constexpr (kIsInstrument) asleep = false;

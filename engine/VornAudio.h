@@ -30,6 +30,7 @@
 #include "engine/dsp/DcBlocker.h"
 #include "engine/dsp/Distortion.h"
 #include "engine/dsp/DspRandom.h"
+#include "engine/dsp/EnvelopeFollower.h"
 #include "engine/dsp/Lfo.h"
 #include "engine/dsp/OutputEq.h"
 #include "engine/dsp/filters/Filter.h"
@@ -231,8 +232,7 @@ public:
 
     // Signal-chain states.
     dsp::DcBlocker dcBlocker;
-    float envCoef = 0.0f;
-    float envLevel = 0.0f;
+    dsp::EnvelopeFollower envelope;
     float delayLimiterEnvelope = 0.0f;
     float limiterEnvelope = 0.0f;
     float delayInputGate = 0.0f;

@@ -170,7 +170,7 @@ TEST(ModulationFilterDesign, BothFiltersAreDesignedEveryTickFromTheClampedValues
     e->setParameter(kFilterType2, entry(kHpSvf));
     e->setParameter(kEnvDest, entry(1));  // pushes filter 1's cutoff past 1
     e->setParameter(kEnvSend, 1.0f);
-    e->envLevel = 1.0f;
+    e->envelope.envLevel = 1.0f;
     e->modulation();
     ASSERT_EQ(e->modCutoff1, 1.0f);
 
