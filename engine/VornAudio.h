@@ -33,6 +33,7 @@
 #include "engine/dsp/EnvelopeFollower.h"
 #include "engine/dsp/Lfo.h"
 #include "engine/dsp/OutputEq.h"
+#include "engine/dsp/OutputLimiter.h"
 #include "engine/dsp/filters/Filter.h"
 #include "platform/vst/AudioEffectX.h"
 
@@ -234,7 +235,7 @@ public:
     dsp::DcBlocker dcBlocker;
     dsp::EnvelopeFollower envelope;
     float delayLimiterEnvelope = 0.0f;
-    float limiterEnvelope = 0.0f;
+    dsp::OutputLimiter limiter;
     float delayInputGate = 0.0f;
     float prevResetValue = 0.0f;
 
