@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Echo.h"
 #include "engine/dsp/FastMath.h"
 
 namespace {
@@ -111,13 +110,8 @@ void VornAudio::resetVariables() {
 
     seldomCountdown = 0;
 
-    // Echo length of the current Delaysync at the host tempo, without modulation.
-    delayTargetLength =
-        echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate());
-    delayLength = delayTargetLength;
-
-    delayWriteIndex = 0;
-    std::memset(delayLine, 0, sizeof delayLine);
+    // The echo at the length of the current Delaysync at the host tempo, without modulation.
+    echo.reset(echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()));
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
@@ -160,7 +154,6 @@ void VornAudio::resetVariables() {
 
     dcBlocker.reset();
     envelope.reset();
-    delayLimiterEnvelope = 0.0f;
 
     if constexpr (kIsInstrument) asleep = false;
 }

@@ -17,14 +17,15 @@
 //   BlockDriver.cpp   processReplacing, process, mainloop
 //   SignalChain.cpp   renderDSP
 //   Oscillator.cpp    OSC, calcOSC12 (instrument edition)
-//   Modulation.cpp    the control tick
-//   Echo.cpp          modulationSeldom and the echo passes
+//   Modulation.cpp    the control tick and its slow update modulationSeldom
+//   Echo.cpp          the echo unit: its tables, reset and passes
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "editions/EditionTraits.h"
+#include "engine/Echo.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
 #include "engine/dsp/DcBlocker.h"
@@ -39,8 +40,6 @@
 
 inline constexpr int32_t kNumNotes = 128;
 inline constexpr int32_t kBufferSize = 65536;
-inline constexpr int32_t kDelayLineSize = 262144;
-inline constexpr int32_t kDelayLineMask = kDelayLineSize - 1;
 inline constexpr int32_t kNumControllers = 128;
 inline constexpr size_t kPluginPathSize = 1024;
 
@@ -130,8 +129,6 @@ public:
     void calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level);
     void modulation();
     void modulationSeldom();
-    void delayTapPass(int32_t n, float* left, float* right);
-    void delayWritePass(int32_t n);
 
     // ---- MIDI-learn map file ----
     void loadMidiLearnFile();
@@ -224,17 +221,11 @@ public:
     float filter2Buffer[2][kBufferSize] = {};
 
     // Echo.
-    float delayTargetLength = 0.0f;
-    float delayLength = 0.0f;
-    float delayLine[2][kDelayLineSize] = {};
-    int32_t delayWriteIndex = 0;
-    float delayTaps[20] = {};  // t0..t3, LL0..3, RR0..3, RL0..3, LR0..3
-    bool delayTapsAfterDistortion = false;
+    Echo echo;
 
     // Signal-chain states.
     dsp::DcBlocker dcBlocker;
     dsp::EnvelopeFollower envelope;
-    float delayLimiterEnvelope = 0.0f;
     dsp::OutputLimiter limiter;
     float delayInputGate = 0.0f;
     float prevResetValue = 0.0f;
@@ -260,13 +251,6 @@ public:
     void* tickProbeContext = nullptr;
     // One control tick at `offset` of the current host block. [audio thread]
     void controlTick(int32_t offset);
-
-    // ---- modulation: helpers and state of the control tick and the echo ----
-    // The position the echo's tap pass of the current piece started from, which
-    // that piece's write pass starts from too; the flag says a tap pass ran
-    // since the last write pass.
-    int32_t delayPieceStart = 0;
-    bool delayPieceTapped = false;
 
 private:
     void applyProgramValues(int32_t program);

@@ -105,8 +105,8 @@ TEST(HostTime, WithoutARecordTempoIs120AndPositionZero) {
     // The echo is sized from 120 BPM: "BPM x1" is one beat, 22050 samples.
     engine->setParameter(kDelaySync, 0.08f);
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 22050.0f);
-    EXPECT_EQ(engine->delayLength, 22050.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 22050.0f);
+    EXPECT_EQ(engine->echo.delayLength, 22050.0f);
 }
 
 TEST(HostTime, TheHostRecordIsUsedWithoutTestingItsFlags) {
@@ -125,13 +125,13 @@ TEST(HostTime, EchoLengthCapsAtTheLineLength) {
     scoped.host.setTempo(30.0);
     engine->setParameter(kDelaySync, 0.12f);  // "BPM x0.25", four beats
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 262143.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 262143.0f);
     scoped.host.setTempo(0.0);
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 262143.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 262143.0f);
     scoped.host.setTempo(std::numeric_limits<double>::quiet_NaN());
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 0.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 0.0f);
 }
 
 TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
@@ -139,10 +139,10 @@ TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
     engine->noteLevel[60] = 0.05f;
     engine->lastVelocity = 0.5f;
     engine->asleep = true;
-    engine->delayLine[1][5] = 1.0f;
+    engine->echo.delayLine[1][5] = 1.0f;
     engine->limiter.limiterEnvelope = 0.25f;
     engine->suspend();
-    EXPECT_EQ(engine->delayLine[1][5], 0.0f);
+    EXPECT_EQ(engine->echo.delayLine[1][5], 0.0f);
     EXPECT_EQ(engine->limiter.limiterEnvelope, 0.25f);  // survives suspend
     if constexpr (kIsInstrument) {
         EXPECT_EQ(engine->noteLevel[60], 0.0f);
