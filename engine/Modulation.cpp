@@ -276,8 +276,8 @@ void VornAudio::modulation() {
     bool lfo1InputsMuted = false;
     bool lfo2InputsMuted = false;
     if constexpr (kIsInstrument) {
-        lfo1InputsMuted = oscActive[0];
-        lfo2InputsMuted = oscActive[1];
+        lfo1InputsMuted = oscillators.oscActive[0];
+        lfo2InputsMuted = oscillators.oscActive[1];
     }
 
     // Each LFO consumes its send level at its turn, routed or not, so a

@@ -84,7 +84,7 @@ void VornAudio::applyProgramValues(int32_t program) {
 
 void VornAudio::clearVoices() {
     if constexpr (kIsInstrument) {
-        std::memset(noteLevel, 0, sizeof noteLevel);
+        oscillators.releaseNotes();
         asleep = false;
         lastVelocity = 0.0f;
     }
@@ -99,12 +99,7 @@ void VornAudio::resume() { AudioEffectX::resume(); }
 
 void VornAudio::resetVariables() {
     if constexpr (kIsInstrument) {
-        // Note n: 8.1758 Hz x 1.059463094359^n (double), then to float.
-        double frequency = 8.175798915636872;
-        for (int32_t n = 0; n < kNumNotes; ++n) {
-            noteIncrement[n] = static_cast<float>(frequency) * 2.28083536e-05f;
-            frequency *= 1.059463094359;
-        }
+        oscillators.setNoteIncrements();
         pitchBendFactor = 1.0f;
     }
 

@@ -26,6 +26,7 @@
 
 #include "editions/EditionTraits.h"
 #include "engine/Echo.h"
+#include "engine/OscillatorBank.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
 #include "engine/dsp/DcBlocker.h"
@@ -38,7 +39,6 @@
 #include "engine/dsp/filters/Filter.h"
 #include "platform/vst/AudioEffectX.h"
 
-inline constexpr int32_t kNumNotes = 128;
 inline constexpr int32_t kBufferSize = 65536;
 inline constexpr int32_t kNumControllers = 128;
 inline constexpr size_t kPluginPathSize = 1024;
@@ -153,14 +153,7 @@ public:
     std::unique_ptr<ProgramRecord[]> programs;
 
     // Voices (instrument edition): one oscillator voice per MIDI note number.
-    float noteLevel[kNumNotes] = {};      // target level, velocity / 2048
-    float noteAmp[kNumNotes] = {};        // smoothed level
-    float noteIncrement[kNumNotes] = {};  // phase increment per sample at pitch factor 1
-    float oscPhase[2][kNumNotes] = {};
-    float oscPrevPhase[2][kNumNotes] = {};
-    float oscNoteState[2][kNumNotes] = {};
-    float oscRandom[2] = {};
-    bool oscActive[2] = {};
+    OscillatorBank oscillators;
 
     // Note state (instrument edition).
     float lastVelocity = 0.0f;

@@ -42,7 +42,7 @@ TEST(Construction, StartsOnProgramZeroWithNothingSounding) {
     EXPECT_STREQ(name, kIsInstrument ? "SYN sunrise" : "FIL Lowpass");
     EXPECT_EQ(engine->getParameter(kFilterType), kIsInstrument ? 0.0799999982f : 0.0299999993f);
     for (int32_t i = 0; i < kNumParams; ++i) EXPECT_EQ(engine->liveParams[i], engine->programs[0].values[i]) << i;
-    for (float level : engine->noteLevel) EXPECT_EQ(level, 0.0f);
+    for (float level : engine->oscillators.noteLevel) EXPECT_EQ(level, 0.0f);
     EXPECT_FALSE(engine->asleep);
     EXPECT_EQ(engine->lastVelocity, 0.0f);
     EXPECT_EQ(engine->delayInputGate, 0.0f);
@@ -55,7 +55,7 @@ TEST(Construction, StartsOnProgramZeroWithNothingSounding) {
     EXPECT_EQ(engine->smoothedParams[kSmoothLfo2f], engine->liveParams[kLfo2f]);
     if constexpr (kIsInstrument) {
         EXPECT_EQ(engine->pitchBendFactor, 1.0f);
-        EXPECT_NEAR(44100.0f * engine->noteIncrement[69], 442.6f, 0.1f);
+        EXPECT_NEAR(44100.0f * engine->oscillators.noteIncrement[69], 442.6f, 0.1f);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(HostTime, EchoLengthCapsAtTheLineLength) {
 
 TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
     auto engine = makeEngine();
-    engine->noteLevel[60] = 0.05f;
+    engine->oscillators.noteLevel[60] = 0.05f;
     engine->lastVelocity = 0.5f;
     engine->asleep = true;
     engine->echo.delayLine[1][5] = 1.0f;
@@ -145,7 +145,7 @@ TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
     EXPECT_EQ(engine->echo.delayLine[1][5], 0.0f);
     EXPECT_EQ(engine->limiter.limiterEnvelope, 0.25f);  // survives suspend
     if constexpr (kIsInstrument) {
-        EXPECT_EQ(engine->noteLevel[60], 0.0f);
+        EXPECT_EQ(engine->oscillators.noteLevel[60], 0.0f);
         EXPECT_EQ(engine->lastVelocity, 0.0f);
         EXPECT_FALSE(engine->asleep);
     }
