@@ -1,43 +1,20 @@
 #include "engine/VornAudio.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/dsp/FastMath.h"
+#include "platform/settings/SettingsFolder.h"
 
 namespace {
 
 constexpr char kProductName[] = "Cordane3";
 constexpr char kVendorDomain[] = "cordane.example";
 
-bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-// The settings folder: $XDG_CONFIG_HOME/Cordane3/, or ~/.config/Cordane3/.
-void settingsFolder(char* out, size_t size) {
-    out[0] = 0;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const char* base = nullptr;
-    const char* middle = "";
-    if (isAbsolute(xdg)) {
-        base = xdg;
-    } else if (isAbsolute(home)) {
-        base = home;
-        middle = "/.config";
-    }
-    if (base == nullptr) return;
-    const size_t needed = std::strlen(base) + std::strlen(middle) + std::strlen("/Cordane3/") + 1;
-    if (needed > size) return;  // a folder we cannot name fully is no folder
-    std::strcpy(out, base);
-    std::strcat(out, middle);
-    std::strcat(out, "/Cordane3/");
-}
-
 }  // namespace
 
 VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
-    settingsFolder(pluginPath, sizeof pluginPath);
+    userSettingsFolder(kProductName, pluginPath, sizeof pluginPath);
 
     if (audioMaster != nullptr) {
         setNumInputs(Traits::kNumInputs);
