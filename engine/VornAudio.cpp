@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/EditorPicture.h"
 #include "engine/dsp/FastMath.h"
 #include "platform/settings/SettingsFolder.h"
 
@@ -156,6 +157,13 @@ bool VornAudio::getVendorString(char* text) {
 int32_t VornAudio::getVendorVersion() { return 1000; }
 
 VstPlugCategory VornAudio::getPlugCategory() { return kPlugCategEffect; }
+
+intptr_t VornAudio::vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+    (void)opt;
+    if (index != kVendorCordane || value != kVendorSaveEditorImage || ptr == nullptr) return 0;
+    auto* picture = dynamic_cast<EditorPicture*>(editor);
+    return picture != nullptr && picture->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+}
 
 void VornAudio::getPluginPath(char* text, size_t size) {
     if (text == nullptr || size == 0) return;

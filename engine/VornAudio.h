@@ -100,6 +100,8 @@ public:
     int32_t getVendorVersion() override;
     int32_t canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
+    // [main thread] The product's own request: the editor's picture (EditorPicture.h).
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // ---- operations the engine adds ----
     // [audio thread] Overwrites the outputs like processReplacing; the effect

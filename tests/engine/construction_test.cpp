@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EngineTestSupport.h"
+#include "engine/EditorPicture.h"
 
 namespace {
 
@@ -93,6 +94,29 @@ TEST(Identity, StringsVersionCategoryAndCapabilities) {
     for (const Case& c : cases) {
         std::strcpy(text, c.text);
         EXPECT_EQ(engine->canDo(text), c.answer) << '"' << c.text << '"';
+    }
+}
+
+TEST(Identity, VendorRequestsWithoutAnEditorAnswerZero) {
+    // The editor's picture needs an editor that draws one; an engine without
+    // an editor, and every request it does not know, answer 0.
+    auto engine = makeEngine();
+    AEffect* e = engine->getAeffect();
+    char path[] = "/nonexistent/picture.png";
+    struct Case {
+        int32_t index;
+        intptr_t value;
+        void* ptr;
+    };
+    const Case cases[] = {
+        {kVendorCordane, kVendorSaveEditorImage, path},
+        {kVendorCordane, kVendorSaveEditorImage, nullptr},
+        {kVendorCordane, 0, path},
+        {0, kVendorSaveEditorImage, path},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(e->dispatcher(e, effVendorSpecific, c.index, c.value, c.ptr, 0.0f), 0)
+            << c.index << " " << c.value;
     }
 }
 
