@@ -1,7 +1,15 @@
 #pragma once
 // VornAudio: the plug-in's engine, one object per plug-in instance. It holds
-// every parameter, program, buffer, delay line and filter state of the sound
-// path in fixed arrays, answers the host's VST requests and owns the editor.
+// every parameter, program, buffer and unit of the sound path in fixed arrays,
+// answers the host's VST requests and owns the editor.
+//
+// The units of the sound path are types of their own, each with its state,
+// its reset and its passes, and the engine holds one of each: the oscillator
+// bank (OscillatorBank.h), the echo (Echo.h), and in dsp/ the DC blocker with
+// its dither, the envelope follower, the distortion's two channels, the output
+// limiter and the output EQ; the filters are state blocks run by kernels
+// (dsp/filters). The engine's own code decides, from the parameters and the
+// control tick's results, what each unit does in a piece.
 //
 // The state is public: the editor and the tests read the engine's fields
 // directly, and the fields other threads read (display results, parameters)
@@ -10,15 +18,15 @@
 // except destruction, which writes the MIDI-learn file.
 //
 // Which file implements what:
-//   VornAudio.cpp     construction, destruction, reset, identity, host time
+//   VornAudio.cpp     construction, destruction, reset, identity, host time,
+//                     the vendor request for the editor's picture
 //   Parameters.cpp    parameter access and display texts
 //   Programs.cpp      program table and selection
 //   Midi.cpp          processEvents, midiLearn; MidiLearnFile.cpp the map file
 //   BlockDriver.cpp   processReplacing, process, mainloop
 //   SignalChain.cpp   renderDSP
-//   Oscillator.cpp    OSC, calcOSC12 (instrument edition)
+//   Oscillator.cpp    OSC and calcOSC12 on the bank (instrument edition)
 //   Modulation.cpp    the control tick and its slow update modulationSeldom
-//   Echo.cpp          the echo unit: its tables, reset and passes
 
 #include <cstddef>
 #include <cstdint>
@@ -131,6 +139,8 @@ public:
     void calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level);
     void modulation();
     void modulationSeldom();
+    // One control tick at `offset` of the current host block.
+    void controlTick(int32_t offset);
 
     // ---- MIDI-learn map file ----
     void loadMidiLearnFile();
@@ -218,7 +228,9 @@ public:
     // Echo.
     Echo echo;
 
-    // Signal-chain states.
+    // Signal-chain states: the DC blocker and its dither, the envelope
+    // follower, the output limiter, the gate on the echo input and the wet
+    // mix, and the reset trigger's value at the last tick.
     dsp::DcBlocker dcBlocker;
     dsp::EnvelopeFollower envelope;
     dsp::OutputLimiter limiter;
@@ -238,14 +250,11 @@ public:
     // The settings folder of the MIDI-learn file, fixed at construction.
     char pluginPath[kPluginPathSize] = {};
 
-    // ---- audio road: helpers and state of the block driver, signal chain, MIDI, oscillators ----
     // Test seam of the block driver: when set, called with the offset in the host
     // block of every control tick just before the tick runs. [audio thread]
     using TickProbe = void (*)(void* context, int32_t offset);
     TickProbe tickProbe = nullptr;
     void* tickProbeContext = nullptr;
-    // One control tick at `offset` of the current host block. [audio thread]
-    void controlTick(int32_t offset);
 
 private:
     void applyProgramValues(int32_t program);
