@@ -83,20 +83,21 @@ void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
     // period, so its tick opens the next block. Ticking here instead would
     // leave a carry of 0, which also reads as "tick due", and the next block
     // would tick a second time at the same sample.
+    // Each piece is checked at its end (Recovery.cpp).
     if (sampleCount <= owed) {
-        renderDSP(sampleCount, inLeft, inRight, outLeft, outRight, 0);
+        renderPiece(sampleCount, inLeft, inRight, outLeft, outRight, 0);
         controlCarry += sampleCount;
     } else {
-        renderDSP(owed, inLeft, inRight, outLeft, outRight, 0);
+        renderPiece(owed, inLeft, inRight, outLeft, outRight, 0);
         controlTick(owed);
         int64_t position = owed;
         while (position + controlBlock < sampleCount) {
-            renderDSP(controlBlock, inLeft, inRight, outLeft, outRight, static_cast<int32_t>(position));
+            renderPiece(controlBlock, inLeft, inRight, outLeft, outRight, static_cast<int32_t>(position));
             position += controlBlock;
             controlTick(static_cast<int32_t>(position));
         }
         controlCarry = static_cast<int32_t>(sampleCount - position);
-        renderDSP(controlCarry, inLeft, inRight, outLeft, outRight, static_cast<int32_t>(position));
+        renderPiece(controlCarry, inLeft, inRight, outLeft, outRight, static_cast<int32_t>(position));
     }
 
     // Output limiter over the whole block.
@@ -117,4 +118,5 @@ void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
         }
         outputEq.loudness(outLeft, outRight, sampleCount, sampleRate);
     }
+    checkBlock(outLeft, outRight, sampleCount);
 }

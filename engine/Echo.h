@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Finite.h"
 
 inline constexpr int32_t kDelayLineSize = 262144;
 inline constexpr int32_t kDelayLineMask = kDelayLineSize - 1;
@@ -101,4 +102,23 @@ struct Echo {
     // Records left/right [0..n-1] into the lines through the limiter, each
     // sample limited to -1..+1 and scaled by `gate`. [audio thread]
     void writePass(int32_t n, const float* left, const float* right, float sampleRate, float gate);
+
+    // The lengths, the limiter envelope and the tap table (not the lines).
+    bool finite() const {
+        return dsp::isFinite(delayTargetLength) && dsp::isFinite(delayLength) && dsp::isFinite(delayLimiterEnvelope) &&
+               dsp::allFinite(delayTaps);
+    }
+    // The n samples of both lines from position `from` on, the stretch a
+    // piece that started at `from` writes.
+    bool writtenFinite(int32_t from, int32_t n) const {
+        const size_t start = static_cast<size_t>(from) & static_cast<size_t>(kDelayLineMask);
+        const size_t count = n > 0 ? static_cast<size_t>(n) : 0u;
+        const size_t first = count < kDelayLineSize - start ? count : kDelayLineSize - start;
+        return dsp::allFinite(delayLine[0] + start, first) && dsp::allFinite(delayLine[1] + start, first) &&
+               dsp::allFinite(delayLine[0], count - first) && dsp::allFinite(delayLine[1], count - first);
+    }
+    // The tap table as the object starts, all 0 (the next slow update sets it).
+    void clearTaps() {
+        for (float& tap : delayTaps) tap = 0.0f;
+    }
 };

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/dsp/Finite.h"
+
 inline constexpr int32_t kNumNotes = 128;
 
 struct OscillatorBank {
@@ -27,6 +29,16 @@ struct OscillatorBank {
 
     // Every note's target level 0.
     void releaseNotes();
+    // The smoothed levels (phases and voice states reach the output whenever they act).
+    bool finite() const { return dsp::allFinite(noteAmp) && dsp::allFinite(oscRandom); }
+    // Levels, phases and voice states as the object starts, 0; the notes'
+    // target levels and increments stay, so held notes sound on.
+    void clearVoices() {
+        for (float& v : noteAmp) v = 0.0f;
+        for (int32_t o = 0; o < 2; ++o)
+            for (int32_t n = 0; n < kNumNotes; ++n) oscPhase[o][n] = oscPrevPhase[o][n] = oscNoteState[o][n] = 0.0f;
+        oscRandom[0] = oscRandom[1] = 0.0f;
+    }
 
     // Adds oscillator `osc`'s voices in LFO shape `shape` into buffer[0 .. n-1]
     // with pitch factor `pitch` and level `level` at `sampleRate` Hz; noise

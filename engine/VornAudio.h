@@ -24,6 +24,7 @@
 //   Programs.cpp      program table and selection
 //   Midi.cpp          processEvents, midiLearn; MidiLearnFile.cpp the map file
 //   BlockDriver.cpp   processReplacing, process, mainloop
+//   Recovery.cpp      the check after every piece and block, and the recovery
 //   SignalChain.cpp   renderDSP
 //   Oscillator.cpp    OSC and calcOSC12 on the bank (instrument edition)
 //   Modulation.cpp    the control tick and its slow update modulationSeldom
@@ -141,6 +142,18 @@ public:
     void modulationSeldom();
     // One control tick at `offset` of the current host block.
     void controlTick(int32_t offset);
+
+    // ---- recovery (audio thread, Recovery.cpp) ----
+    // renderDSP of one piece, then the check of what it left: when an output
+    // sample or a carried state is not finite, the sound path is put back to
+    // its start and the piece is silence.
+    void renderPiece(int32_t n, const float* inputLeft, const float* inputRight, float* outputLeft,
+                     float* outputRight, int32_t offset);
+    // The same for the passes over the whole block (output limiter and EQ); the
+    // block is silence when one of its samples is not finite.
+    void checkBlock(float* outputLeft, float* outputRight, int32_t sampleCount);
+    // Every carried state of the sound path back to its start.
+    void recoverSoundPath();
 
     // ---- MIDI-learn map file ----
     void loadMidiLearnFile();

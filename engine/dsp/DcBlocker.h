@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/dsp/Finite.h"
+
 namespace dsp {
 
 struct DcBlocker {
@@ -16,6 +18,7 @@ struct DcBlocker {
 
     // Both states and the coefficient 0.
     void reset() { *this = DcBlocker{}; }
+    bool finite() const { return allFinite(dcState) && isFinite(dcCoef); }
 
     // The coefficient for a sample rate in Hz: (1 / rate) x 10.
     void setSampleRate(float sampleRate) { dcCoef = (1.0f / sampleRate) * 10.0f; }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/dsp/Finite.h"
+
 namespace dsp {
 
 inline constexpr int32_t kDistRingSize = 16;
@@ -42,6 +44,7 @@ struct DistortionChannel {
 
     // Both rings zeroed, both positions 0.
     void reset() { *this = DistortionChannel{}; }
+    bool finite() const { return allFinite(distInputRing) && allFinite(distOversampledRing); }
 };
 
 // Shapes buffer[0 .. n-1] of one channel in place with distortion `type` (a

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/dsp/Finite.h"
+
 namespace dsp {
 
 struct EnvelopeFollower {
@@ -13,6 +15,7 @@ struct EnvelopeFollower {
 
     // Coefficient and level 0.
     void reset() { *this = EnvelopeFollower{}; }
+    bool finite() const { return isFinite(envCoef) && isFinite(envLevel); }
 
     // The coefficient for an Envtime value 0..1 at a sample rate in Hz:
     // 4.41 x fastExp(4 x Envtime) / rate. [audio thread]

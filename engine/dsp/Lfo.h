@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/dsp/Finite.h"
+
 namespace dsp {
 
 // Running state of one LFO.
@@ -19,6 +21,10 @@ struct LfoState {
     float shapeState = 0.0f; // held random value, pulse-width position or drift counter
     float prevPhase = 0.0f;  // phase at the previous LFOshape call
     float phase = 0.0f;      // 0 <= phase < 1
+
+    bool finite() const {
+        return isFinite(hostPos) && isFinite(beatPos) && isFinite(shapeState) && isFinite(prevPhase) && isFinite(phase);
+    }
 };
 
 // Running state of the 16-step sequencer.
@@ -27,6 +33,8 @@ struct StepSeqState {
     float beatPos = 0.0f;
     float envValue = 0.0f;  // decaying envelope or held random value
     float prevFrac = 0.0f;  // position inside the step at the previous tick
+
+    bool finite() const { return isFinite(hostPos) && isFinite(beatPos) && isFinite(envValue) && isFinite(prevFrac); }
 };
 
 // LFOShapeList indices.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/dsp/Finite.h"
+
 namespace dsp {
 
 inline constexpr int32_t kOutputEqSize = 36;
@@ -18,6 +20,13 @@ struct OutputEq {
     static constexpr int32_t kX1 = 20, kX2 = 24, kY1 = 28, kY2 = 32;  // previous inputs and outputs
 
     float block[kOutputEqSize] = {};
+
+    // The four sections' states (the coefficients are rewritten every block).
+    bool finite() const { return allFinite(block + kX1, kOutputEqSize - kX1); }
+    // The states back to their start, 0; the coefficients stay.
+    void clearStates() {
+        for (int32_t i = kX1; i < kOutputEqSize; ++i) block[i] = 0.0f;
+    }
 
     // Designs one shelving section (shelf 0 low, 1 high; cookbook shelves of
     // slope 1, gain in dB, corner frequency and sample rate in Hz, width

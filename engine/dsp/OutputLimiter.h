@@ -7,10 +7,13 @@
 
 #include <cstdint>
 
+#include "engine/dsp/Finite.h"
+
 namespace dsp {
 
 struct OutputLimiter {
     float limiterEnvelope = 0.0f;
+    bool finite() const { return isFinite(limiterEnvelope); }
 
     // Limits left/right [0 .. n-1] in place; true when the limiter engaged on
     // any sample. [audio thread]

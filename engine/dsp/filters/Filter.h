@@ -57,6 +57,13 @@ void copyFilterCoefs(const float* src, float* dst);
 // Zeroes the running-state slots that the block's current kernel class uses.
 void clearFilterState(float* state);
 
+// The write position of the block's delay line (0 for a class without one).
+int32_t filterLinePosition(const float* state);
+// Whether the running state of the block's class is finite: its slots other
+// than the delay line, and the n + 1 line samples from position `from` on,
+// which a kernel run of n samples that started there has written.
+bool filterStateFinite(const float* state, int32_t from, int32_t n);
+
 // The internal design selected by a FilterList entry (the list index of the
 // Filtertype parameter). Indices outside the table are bounded, see the definition.
 int32_t filterIdForListIndex(int32_t listIndex);

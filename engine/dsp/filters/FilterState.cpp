@@ -1,6 +1,7 @@
 // The bypass kernel and the two routines that act on a block by its kernel class.
 #include <algorithm>
 
+#include "engine/dsp/Finite.h"
 #include "engine/dsp/filters/Filter.h"
 #include "engine/dsp/filters/FilterLayout.h"
 
@@ -14,6 +15,18 @@ void copySlots(const float* src, float* dst, int32_t first, int32_t last) {
 }
 
 void zeroSlots(float* state, int32_t first, int32_t last) { std::fill(state + first, state + last + 1, 0.0f); }
+
+bool slotsFinite(const float* state, int32_t first, int32_t last) {
+    return allFinite(state + first, static_cast<size_t>(last - first + 1));
+}
+
+// The n samples of the line at `line` from position `from` on, wrapped.
+bool lineFinite(const float* state, int32_t line, int32_t from, int32_t n) {
+    const auto start = static_cast<size_t>(static_cast<uint32_t>(from) & kLineMask);
+    const size_t count = std::min(static_cast<size_t>(n > 0 ? n : 0), static_cast<size_t>(kLineLength));
+    const size_t first = std::min(count, static_cast<size_t>(kLineLength) - start);
+    return allFinite(state + line + start, first) && allFinite(state + line, count - first);
+}
 
 }  // namespace
 
@@ -106,6 +119,59 @@ void clearFilterState(float* state) {
             break;
         default:
             break;
+    }
+}
+
+// [audio thread]
+int32_t filterLinePosition(const float* state) {
+    switch (kernelClassOf(state)) {
+        case kClassResonator:
+        case kClassComb2:
+        case kClassCombMulti:
+        case kClassFm:
+        case kClassDelay:
+        case kClassDiffuse:
+            static_assert(comb::kWriteIndex == fm::kWriteIndex && comb::kWriteIndex == diffuse::kWriteIndex);
+            return truncToInt32(state[comb::kWriteIndex]);
+        default:
+            return 0;
+    }
+}
+
+// The slots clearFilterState clears, except the delay lines, of which only
+// the stretch the last run wrote is read: the kernels write at the position
+// they start from on (the FM kernel one on), and every earlier stretch was
+// checked when it was written. The analog ladder's noise filters carry too.
+// [audio thread]
+bool filterStateFinite(const float* state, int32_t from, int32_t n) {
+    switch (kernelClassOf(state)) {
+        case kClassBiquadSerial:
+        case kClassBiquadParallel:
+        case kClassBiquadPhaser:
+            return slotsFinite(state, biquad::kStage1State, biquad::kStage1State + biquad::kStateCount - 1) &&
+                   slotsFinite(state, biquad::kStage2State, biquad::kStage2State + biquad::kStateCount - 1);
+        case kClassSvf:
+        case kClassResample:
+            return slotsFinite(state, kStateFirst, svf::kStateLast);
+        case kClassAm:
+            return isFinite(state[am::kPhase]);
+        case kClassLadder:
+        case kClassLadderSpare:
+            return slotsFinite(state, kStateFirst, ladder::kStateLast);
+        case kClassAnalogLadder:
+            return slotsFinite(state, kStateFirst, ladder::kStateLast) && slotsFinite(state, ladder::kNoise, ladder::kNoise + 2);
+        case kClassResonator:
+        case kClassComb2:
+        case kClassCombMulti:
+        case kClassDelay:
+            return isFinite(state[comb::kFadeCounter]) && lineFinite(state, kLine, from, n + 1);
+        case kClassFm:
+            return slotsFinite(state, fm::kPhase, fm::kPreviousDepth) && slotsFinite(state, fm::kFeedLow, fm::kFeedHigh) &&
+                   lineFinite(state, kLine, from, n + 1);
+        case kClassDiffuse:
+            return isFinite(state[diffuse::kDampState]) && lineFinite(state, kDiffuseLine, from, n + 1);
+        default:
+            return true;
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Finiteness tests of the sound path's recovery (engine/Recovery.cpp). A
+// float is finite exactly when its exponent bits are not all ones; the array
+// test compares every element's exponent field without a branch, so the
+// compiler vectorises it. Both only read.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace dsp {
+
+inline bool isFinite(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x7F800000u) != 0x7F800000u;
+}
+
+inline bool isFinite(double x) { return std::isfinite(x); }
+
+inline bool allFinite(const float* x, size_t n) {
+    uint32_t nonFinite = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, x + i, sizeof bits);
+        nonFinite |= static_cast<uint32_t>((bits & 0x7F800000u) == 0x7F800000u);
+    }
+    return nonFinite == 0;
+}
+
+template <size_t N>
+bool allFinite(const float (&x)[N]) {
+    return allFinite(x, N);
+}
+
+}  // namespace dsp
