@@ -12,6 +12,7 @@
 #include "engine/VornAudio.h"
 #include "engine/dsp/Distortion.h"
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/MixLimit.h"
 
 namespace {
 
@@ -35,9 +36,6 @@ void copyInput(float* to, const float* from, int32_t n) {
     else
         std::memset(to, 0, bytesOf(n));
 }
-
-// 0.5 (|M + 5| - |M - 5|): M limited to -5..+5, in the order of the mix.
-float limitFive(float m) { return 0.5f * (((std::fabs(m + 5.0f) - std::fabs(m - 5.0f)) - 5.0f) + 5.0f); }
 
 }  // namespace
 
@@ -200,7 +198,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     float* const outL = outputLeft + offset;
     float* const outR = outputRight + offset;
     for (int32_t i = 0; i < n; ++i) {
-        outL[i] = limitFive(dryGain * dryL[i] + wetLeft * procL[i]);
-        outR[i] = limitFive(dryGain * dryR[i] + wetRight * procR[i]);
+        outL[i] = dsp::limitFive(dryGain * dryL[i] + wetLeft * procL[i]);
+        outR[i] = dsp::limitFive(dryGain * dryR[i] + wetRight * procR[i]);
     }
 }

@@ -1,0 +1,62 @@
+// The limit of the final mix: the stated formula where it limits, +-5 for
+// any larger value, NaN kept for the recovery to see.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "engine/dsp/MixLimit.h"
+
+namespace {
+
+using dsp::limitFive;
+
+// The formula as stated, in single precision.
+float formula(float m) { return 0.5f * (((std::fabs(m + 5.0f) - std::fabs(m - 5.0f)) - 5.0f) + 5.0f); }
+
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+TEST(MixLimit, LargeAndInfiniteValuesGiveFive) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float m;
+        float expected;
+    } cases[] = {
+        {6.0f, 5.0f},  {-7.0f, -5.0f},
+        // Where the stated formula gives 8, 6, 4, then 0, and NaN.
+        {8388611.0f, 5.0f}, {33554440.0f, 5.0f}, {-67108880.0f, -5.0f}, {1e9f, 5.0f}, {-1e30f, -5.0f},
+        {FLT_MAX, 5.0f}, {-FLT_MAX, -5.0f}, {inf, 5.0f}, {-inf, -5.0f},
+        // The formula rounds above the limit from 11.0000029 on.
+        {11.0000029f, 5.0f}, {-11.0000029f, -5.0f},
+    };
+    for (const auto& c : cases) EXPECT_EQ(limitFive(c.m), c.expected) << "m = " << c.m;
+    EXPECT_TRUE(std::isnan(limitFive(std::numeric_limits<float>::quiet_NaN())));
+}
+
+// Over a spread of every float magnitude: never beyond +-5, and below 2^16
+// the stated formula's own result whenever that lies within the limit.
+TEST(MixLimit, KeepsTheFormulaWhereItLimits) {
+    for (uint32_t bits = 0; bits < 0x7F800000u; bits += 4099u) {
+        for (const float sign : {1.0f, -1.0f}) {
+            float m;
+            std::memcpy(&m, &bits, sizeof m);
+            m *= sign;
+            const float r = limitFive(m);
+            ASSERT_LE(std::fabs(r), 5.0f) << "m = " << m;
+            const float stated = formula(m);
+            if (std::fabs(m) < 65536.0f && std::fabs(stated) <= 5.0f) {
+                ASSERT_EQ(bitsOf(r), bitsOf(stated)) << "m = " << m;
+            }
+        }
+    }
+}
+
+}  // namespace
