@@ -174,6 +174,7 @@ void VornAudio::setParameter(int32_t index, float value) {
     if (validIndex(index)) {
         programs[curProgram].values[index] = value;
         liveParams[index] = value;
+        soundParams[index] = soundValue(value);
     }
     if (editor != nullptr) editor->setParameter(index, value);
 }

@@ -48,6 +48,19 @@ enum ParameterIndex : int32_t {
 static_assert(kResetTrigger == kNumParams - 1, "the reset trigger is the last parameter");
 
 inline constexpr int32_t kNumSteps = 16;
+
+// The largest value the system writes into a parameter itself: the editor's
+// random patch, a 32-bit draw times 2.33e-10 (about 1.0007).
+inline constexpr float kParamCeiling = 4294967296.0f * 2.33e-10f;
+
+// A parameter value as the sound path uses it: hosts may write any float, and
+// read it back as written, but the sound path takes it limited to
+// 0 .. kParamCeiling, which holds every value the system writes, with NaN as 0.
+// Values in that range pass unchanged.
+inline float soundValue(float value) {
+    if (value >= 0.0f && value <= kParamCeiling) return value;
+    return value > kParamCeiling ? kParamCeiling : 0.0f;
+}
 inline constexpr int32_t kParamTextSize = 48;  // name and label fields
 inline constexpr int32_t kListEntrySize = 32;  // name-list entries
 

@@ -1,5 +1,7 @@
 #include "engine/VornAudio.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "engine/EditorPicture.h"
@@ -84,7 +86,7 @@ void VornAudio::resetVariables() {
     seldomCountdown = 0;
 
     // The echo at the length of the current Delaysync at the host tempo, without modulation.
-    echo.reset(echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()));
+    echo.reset(echoLength(1.0f, dsp::listIndex(soundParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()));
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
@@ -96,14 +98,14 @@ void VornAudio::resetVariables() {
     lfo1 = dsp::LfoState{};
     lfo2 = dsp::LfoState{};
 
-    smoothedParams[kSmoothCutoff] = liveParams[kCutoff];
-    smoothedParams[kSmoothCutoff2] = liveParams[kCutoff2];
-    smoothedParams[kSmoothReso] = liveParams[kReso];
-    smoothedParams[kSmoothReso2] = liveParams[kReso2];
-    smoothedParams[kSmoothDrive] = liveParams[kDrive];
-    smoothedParams[kSmoothVolume] = liveParams[kVolume];
-    smoothedParams[kSmoothLfo1f] = liveParams[kLfo1f];
-    smoothedParams[kSmoothLfo2f] = liveParams[kLfo2f];
+    smoothedParams[kSmoothCutoff] = soundParams[kCutoff];
+    smoothedParams[kSmoothCutoff2] = soundParams[kCutoff2];
+    smoothedParams[kSmoothReso] = soundParams[kReso];
+    smoothedParams[kSmoothReso2] = soundParams[kReso2];
+    smoothedParams[kSmoothDrive] = soundParams[kDrive];
+    smoothedParams[kSmoothVolume] = soundParams[kVolume];
+    smoothedParams[kSmoothLfo1f] = soundParams[kLfo1f];
+    smoothedParams[kSmoothLfo2f] = soundParams[kLfo2f];
 
     modDelayTime = 0.0f;
     modPan = 0.0f;
@@ -111,14 +113,14 @@ void VornAudio::resetVariables() {
     modInputR = 0.0f;
     modLfo1Send = 0.0f;
     modLfo2Send = 0.0f;
-    modCutoff1 = liveParams[kCutoff];
-    modCutoff2 = liveParams[kCutoff2];
-    modReso1 = liveParams[kReso];
-    modReso2 = liveParams[kReso2];
-    modVolume = liveParams[kVolume];
-    modDrive = liveParams[kDrive];
-    modLfo1Rate = liveParams[kLfo1f];
-    modLfo2Rate = liveParams[kLfo2f];
+    modCutoff1 = soundParams[kCutoff];
+    modCutoff2 = soundParams[kCutoff2];
+    modReso1 = soundParams[kReso];
+    modReso2 = soundParams[kReso2];
+    modVolume = soundParams[kVolume];
+    modDrive = soundParams[kDrive];
+    modLfo1Rate = soundParams[kLfo1f];
+    modLfo2Rate = soundParams[kLfo2f];
     modInputGain = 1.0f;
     stepValue = 0.0f;
 
@@ -171,14 +173,23 @@ void VornAudio::getPluginPath(char* text, size_t size) {
     text[size - 1] = 0;
 }
 
+// The host's time fields are read only when the record's flags say they are
+// valid, and only as the numbers they can be: a tempo a positive float, a
+// position a float. Otherwise the values without a record stand, 120 beats
+// per minute and position 0, as a tempo of DBL_MAX or a NaN position says
+// nothing the sound path could follow.
 float VornAudio::getBPM() {
     const VstTimeInfo* time = getTimeInfo(kVstTempoValid);
-    return time != nullptr ? static_cast<float>(time->tempo) : 120.0f;
+    if (time == nullptr || (time->flags & kVstTempoValid) == 0) return 120.0f;
+    if (!(time->tempo > 0.0 && time->tempo <= static_cast<double>(FLT_MAX))) return 120.0f;
+    const auto bpm = static_cast<float>(time->tempo);
+    return bpm > 0.0f ? bpm : 120.0f;
 }
 
 double VornAudio::getSyncPos() {
     const VstTimeInfo* time = getTimeInfo(kVstPpqPosValid);
-    return time != nullptr ? time->ppqPos : 0.0;
+    if (time == nullptr || (time->flags & kVstPpqPosValid) == 0) return 0.0;
+    return std::fabs(time->ppqPos) <= static_cast<double>(FLT_MAX) ? time->ppqPos : 0.0;
 }
 
 bool VornAudio::getPlayerStatus() {

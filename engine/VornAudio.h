@@ -124,7 +124,8 @@ public:
 
     // [any thread] Puts the whole sound path back to its start.
     void resetVariables();
-    // [audio thread] Host tempo (120 without a time record) and position in quarter notes (0 without).
+    // [audio thread] Host tempo and position in quarter notes, when the time record
+    // holds them valid and usable; 120 and 0 otherwise, as without a record.
     float getBPM();
     double getSyncPos();
     // [audio thread] Effect edition: whether the host transport plays (true without a time record).
@@ -189,8 +190,11 @@ public:
     // Output EQ (instrument edition): coefficients and states, never reset.
     dsp::OutputEq outputEq;
 
-    // Parameters and their control-rate smoothed copies.
+    // Parameters as written (what the host reads back), the same values as the
+    // sound path reads them (soundValue: within 0 .. kParamCeiling, NaN as
+    // 0), and the control-rate smoothed copies.
     float liveParams[kNumParams] = {};
+    float soundParams[kNumParams] = {};
     float smoothedParams[kNumSmoothed] = {};
 
     // Filters: four state blocks, the list indices seen at the last tick, the kernels.

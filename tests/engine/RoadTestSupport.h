@@ -71,4 +71,35 @@ inline void makeTransparent(VornAudio& engine) {
     for (const auto& [index, value] : settings) engine.setParameter(index, value);
 }
 
+// A patch in which every unit of the sound path runs: a ladder into a comb,
+// the tube amp, a fed echo, LFO2 on the cutoffs, the envelope follower on the
+// resonances, and in the instrument a held chord on oscillator 1.
+inline void playEveryUnit(VornAudio& engine) {
+    const auto entry = [](int32_t i) { return static_cast<float>(i + 1) / 100.0f; };
+    const std::pair<int32_t, float> patch[] = {
+        {kFilterType, entry(2)}, {kCutoff, 0.6f},         {kReso, 0.5f},         {kFilterType2, entry(29)},
+        {kCutoff2, 0.5f},        {kReso2, 0.5f},          {kRouting, entry(3)},  {kDistType, entry(1)},
+        {kDrive, 0.4f},          {kVolume, 0.7f},         {kDryWet, 0.7f},       {kDelaySend, 0.6f},
+        {kDelayType, entry(1)},  {kDelaySync, entry(11)}, {kLfo2Dest, entry(3)}, {kLfo2Send, 0.8f},
+        {kLfo2f, 0.5f},          {kEnvDest, entry(7)},    {kEnvSend, 0.7f},
+    };
+    for (const auto& [index, value] : patch) engine.setParameter(index, value);
+    if constexpr (kIsInstrument) {
+        engine.setParameter(kLfo1Dest, entry(15));
+        engine.setParameter(kLfo1Send, 0.9f);
+        engine.setParameter(kLfo1f, 1.0f);
+        engine.setParameter(kLfo1Shape, entry(2));
+        MidiList().add(0x90, 48, 100).add(0x90, 60, 90).add(0x90, 67, 80).sendTo(engine);
+    }
+}
+
+// Two sines, the effect's input from frame `frame` on.
+inline void fillSines(Block& in, int64_t frame) {
+    for (size_t i = 0; i < in.left.size(); ++i) {
+        const double t = static_cast<double>(frame) + static_cast<double>(i);
+        in.left[i] = static_cast<float>(0.5 * std::sin(t * 0.031));
+        in.right[i] = static_cast<float>(0.4 * std::sin(t * 0.047));
+    }
+}
+
 }  // namespace roadtest

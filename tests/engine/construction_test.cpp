@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -133,14 +134,37 @@ TEST(HostTime, WithoutARecordTempoIs120AndPositionZero) {
     EXPECT_EQ(engine->echo.delayLength, 22050.0f);
 }
 
-TEST(HostTime, TheHostRecordIsUsedWithoutTestingItsFlags) {
+TEST(HostTime, TheRecordsFieldsAreUsedWhereItsFlagsSayTheyAreValid) {
     ScopedHost scoped;
     auto engine = makeEngine();
     scoped.host.setTempo(90.0, 12.5, false);
-    scoped.host.time.flags = 0;
     EXPECT_EQ(engine->getBPM(), 90.0f);
     EXPECT_EQ(engine->getSyncPos(), 12.5);
-    EXPECT_FALSE(engine->getPlayerStatus());
+    scoped.host.time.flags = 0;
+    EXPECT_EQ(engine->getBPM(), 120.0f);
+    EXPECT_EQ(engine->getSyncPos(), 0.0);
+    EXPECT_FALSE(engine->getPlayerStatus());  // the transport flag is itself the field
+}
+
+// A tempo that is no positive float and a position beyond the float range
+// say nothing the sound path can follow: the values without a record stand.
+TEST(HostTime, FieldsThatAreNoUsableNumberCountAsMissing) {
+    ScopedHost scoped;
+    auto engine = makeEngine();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double tempo : {0.0, -120.0, 1e-300, nan, inf, -inf, DBL_MAX, 1e39}) {
+        scoped.host.setTempo(tempo, 0.0);
+        EXPECT_EQ(engine->getBPM(), 120.0f) << tempo;
+    }
+    scoped.host.setTempo(3.0e38, 0.0);
+    EXPECT_EQ(engine->getBPM(), 3.0e38f);
+    for (double ppq : {nan, inf, -inf, 1e39, -DBL_MAX}) {
+        scoped.host.setTempo(120.0, ppq);
+        EXPECT_EQ(engine->getSyncPos(), 0.0) << ppq;
+    }
+    scoped.host.setTempo(120.0, -3.5);
+    EXPECT_EQ(engine->getSyncPos(), -3.5);
 }
 
 TEST(HostTime, EchoLengthCapsAtTheLineLength) {
@@ -150,12 +174,13 @@ TEST(HostTime, EchoLengthCapsAtTheLineLength) {
     engine->setParameter(kDelaySync, 0.12f);  // "BPM x0.25", four beats
     engine->resetVariables();
     EXPECT_EQ(engine->echo.delayTargetLength, 262143.0f);
+    // Tempos of 0 and NaN are no tempo: four beats at 120.
     scoped.host.setTempo(0.0);
     engine->resetVariables();
-    EXPECT_EQ(engine->echo.delayTargetLength, 262143.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 88200.0f);
     scoped.host.setTempo(std::numeric_limits<double>::quiet_NaN());
     engine->resetVariables();
-    EXPECT_EQ(engine->echo.delayTargetLength, 0.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 88200.0f);
 }
 
 TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {

@@ -99,7 +99,8 @@ TEST(EchoSlowUpdate, TargetLengthFromSyncTempoAndModulation) {
         {"NaN factor", true, 120, 44100, entry(7), nan, 0},
         {"40 BPM x0.25 at 48 kHz caps", true, 40, 48000, entry(11), 1, 262143},
         {"30 BPM x0.25 at 44.1 kHz caps", true, 30, 44100, entry(11), 1, 262143},
-        {"tempo 0 caps", true, 0, 44100, entry(7), 1, 262143},
+        // A tempo of 0 is no tempo: 120 as without a record.
+        {"tempo 0 counts as none", true, 0, 44100, entry(7), 1, 22050},
         {"tempo 0 and factor 0", true, 0, 44100, entry(7), 0, 0},
         {"entry 12 wraps to BPM x16", true, 120, 44100, entry(12), 1, 1378.125f},
         {"value 1 is entry 99, wraps to BPM x3", true, 120, 44100, 1.0f, 1, 0.33333f * 0.5f * 44100.0f},
@@ -151,7 +152,8 @@ TEST(EchoSlowUpdate, DelayTypeSelectsRowAndPlace) {
         {entry(0), 0, false},  {entry(3), 3, false},  {entry(8), 8, false}, {entry(9), 0, true},
         {entry(12), 3, true},  {entry(17), 8, true},  {entry(18), 8, true}, {1.0f, 8, true},
         {-0.5f, 0, false},     {std::nanf(""), 0, false},
-        {1.0e9f, 0, false},  // beyond the integer range the index decodes as -2^31
+        // Beyond the parameter range the sound path takes about 1.0007, entry 100.
+        {1.0e9f, 8, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.value);

@@ -144,7 +144,7 @@ TEST(ModulationLfoStep, SyncTableEntriesScaleThePhase) {
 TEST(ModulationLfoStep, SyncIndicesPastTheTableAreBounded) {
     // Entries 25..31 of the cycle table and every index past it give 0 cycles
     // per beat: the LFO stands at phase 0 while its position counts on.
-    for (float v : {0.26f, 0.32f, 0.33f, 0.5f, 1.0f, 1.0e6f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
+    for (float v : {0.26f, 0.32f, 0.33f, 0.5f, 1.0f, 1.0e6f}) {
         SCOPED_TRACE(v);
         auto e = modtest::makeEngine();
         e->setParameter(kLfo1Dest, entry(1));
@@ -154,6 +154,18 @@ TEST(ModulationLfoStep, SyncIndicesPastTheTableAreBounded) {
         modtest::ticks(*e, 20);
         EXPECT_EQ(e->lfo1.phase, 0.0f);
         EXPECT_GT(e->lfo1.beatPos, 0.0f);
+    }
+    // Negative values and NaN reach the sound path as 0, "none": the LFO runs free.
+    for (float v : {-0.5f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(v);
+        auto e = modtest::makeEngine();
+        e->setParameter(kLfo1Dest, entry(1));
+        e->setParameter(kLfo1Sync, v);
+        e->setParameter(kLfo1f, 0.5f);
+        dsp::ScopedRandomBinding bind(e->dspRandom);
+        modtest::ticks(*e, 20);
+        EXPECT_GT(e->lfo1.phase, 0.0f);
+        EXPECT_EQ(e->lfo1.beatPos, 0.0f);
     }
 }
 

@@ -23,11 +23,6 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int32_t kBlock = 256;
 
-float entry(int32_t i) { return static_cast<float>(i + 1) / 100.0f; }
-
-// A patch in which every unit runs: a ladder into a comb, the tube amp, a fed
-// echo, LFO2 on the cutoffs, the envelope follower on the resonances, and in
-// the instrument a held chord on oscillator 1.
 class Recovery : public ::testing::Test {
 protected:
     roadtest::ScopedSettingsFolder settings;
@@ -38,36 +33,17 @@ protected:
 
     void SetUp() override { start(); }
 
-    // A fresh engine playing the patch for 80 blocks.
+    // A fresh engine playing every unit for 80 blocks.
     void start() {
         engine = enginetest::makeEngine();
         frame = 0;
-        VornAudio& e = *engine;
-        const std::pair<int32_t, float> patch[] = {
-            {kFilterType, entry(2)}, {kCutoff, 0.6f},        {kReso, 0.5f},          {kFilterType2, entry(29)},
-            {kCutoff2, 0.5f},        {kReso2, 0.5f},         {kRouting, entry(3)},   {kDistType, entry(1)},
-            {kDrive, 0.4f},          {kVolume, 0.7f},        {kDryWet, 0.7f},        {kDelaySend, 0.6f},
-            {kDelayType, entry(1)},  {kDelaySync, entry(11)}, {kLfo2Dest, entry(3)}, {kLfo2Send, 0.8f},
-            {kLfo2f, 0.5f},          {kEnvDest, entry(7)},   {kEnvSend, 0.7f},
-        };
-        for (const auto& [index, value] : patch) e.setParameter(index, value);
-        if constexpr (kIsInstrument) {
-            e.setParameter(kLfo1Dest, entry(15));
-            e.setParameter(kLfo1Send, 0.9f);
-            e.setParameter(kLfo1f, 1.0f);
-            e.setParameter(kLfo1Shape, entry(2));
-            roadtest::MidiList().add(0x90, 48, 100).add(0x90, 60, 90).add(0x90, 67, 80).sendTo(e);
-        }
+        roadtest::playEveryUnit(*engine);
         for (int32_t b = 0; b < 80; ++b) render();
     }
 
     // One host block; false when a sample is not finite.
     bool render() {
-        for (int32_t i = 0; i < kBlock; ++i) {
-            const double t = static_cast<double>(frame + i);
-            in.left[static_cast<size_t>(i)] = static_cast<float>(0.5 * std::sin(t * 0.031));
-            in.right[static_cast<size_t>(i)] = static_cast<float>(0.4 * std::sin(t * 0.047));
-        }
+        roadtest::fillSines(in, frame);
         engine->processReplacing(in.data(), out.data(), kBlock);
         frame += kBlock;
         for (int32_t i = 0; i < kBlock; ++i)
