@@ -45,6 +45,30 @@ constexpr float kSvfLowScale = 38355098140672.0f;
 constexpr float kSvfHighScale = 28411187691520.0f;
 constexpr float kSvfScale = 2147481856.0f;
 
+// The state-variable kernels run low += f band; high = in - low - d band;
+// band += f high, whose characteristic polynomial z^2 - (2 - f^2 - f d) z +
+// (1 - f d) has its roots inside the unit circle exactly when 0 < f d < 2 and
+// f^2 + 2 f d < 4, that is f < sqrt(d^2 + 4) - d. "BP SVF" and "Allpass" keep
+// their f below that through their own frequency limit (at most 0.997 of it).
+// "LP SVF" and "HP SVF" have none, and their frequency scale is made for
+// 44.1 kHz: at high cutoffs below about 39.4 kHz (LP) and 35.5 kHz (HP) their
+// f passes the limit and the filter diverges. Their f is held at this share of
+// the limit, where the poles stay within a radius of about 0.95; at 44.1 kHz
+// and above it reaches at most 0.92 of it, so the hold acts only at rates
+// below 39.9 kHz (LP) and 36.2 kHz (HP).
+constexpr float kSvfStableShare = 0.99f;
+
+// The diffuse delays' feedback runs through a one-pole of coefficient
+// (1 / sr) x 38400 (the damping). That one-pole damps only up to a
+// coefficient of 1 and diverges on its own from 2 on (sr <= 19200); before
+// that, from sr below 44.1 kHz, the reverbs' loops start to grow at ever lower
+// resonance (measured over every size: at 42 kHz from 1.0, at 38.4 kHz from
+// 0.85, at 25 kHz from 0.3, at 22.05 kHz from 0.15). With the coefficient the
+// design has at 44.1 kHz every size of all six stays bounded up to a
+// resonance of 0.95, as at 44.1 kHz itself; so the coefficient is held at that
+// value, and only rates below 44.1 kHz sound different.
+constexpr float kMaxDiffuseDamping = (1.0f / 44100.0f) * 38400.0f;
+
 constexpr float kMaxDelay = 32767.0f;
 constexpr float kMaxFmDepth = 32752.0f;
 
@@ -331,13 +355,15 @@ FilterKernel Designer::stateVariable(int32_t id) {
         limitedV = std::min(v0, (qa * qa) * 0.1f + 0.17f);
         phaseFrom = limitedV;
     }
-    const float f = 2.0f * fastSin(filterPhase(phaseFrom, scale));
+    float f = 2.0f * fastSin(filterPhase(phaseFrom, scale));
 
     switch (id) {
         case 28:
         case 29: {
             const float q = 0.95f * r;
             damping = 1.0f - q;
+            const float stable = kSvfStableShare * (std::sqrt(damping * damping + 4.0f) - damping);
+            if (f > stable) f = stable;
             (id == 28 ? wLow : wHigh) = 1.0f;
             inputGain = 1.0f - 0.6f * (q * q * q);
             break;
@@ -499,7 +525,7 @@ FilterKernel Designer::diffuse(int32_t id) {
     }
     s[diffuse::kLevel] = table.level;
     s[diffuse::kFeedback] = (table.feedbackScale * r) / static_cast<float>(table.taps);
-    s[diffuse::kDamping] = (1.0f / sr) * 38400.0f;
+    s[diffuse::kDamping] = std::min((1.0f / sr) * 38400.0f, kMaxDiffuseDamping);
     s[kGain] = 2.0f;
     s[kClass] = static_cast<float>(kClassDiffuse);
     return calcFilterDiffuseDelay;
