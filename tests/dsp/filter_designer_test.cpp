@@ -358,9 +358,11 @@ Expected stateVariableRecipe(int32_t id, float c, float r, float sr) {
         case 29: {
             const float q = 0.95f * r;
             const float x = (fe(6.0f * ((c + (id == 28 ? 0.1f : 0.15f) * r) - 1.0f)) * 0.45f) / sr;
-            const float f = 2.0f * dsp::fastSin(dsp::filterPhase(x, id == 28 ? 38355098140672.0f : 28411187691520.0f));
-            return {
-                {1.0f - 0.6f * (q * q * q), f, 1.0f - q, id == 28 ? 1.0f : 0.0f, 0.0f, id == 29 ? 1.0f : 0.0f, nan}};
+            // f held below the state-variable filter's stability limit (0.99 of it).
+            const float d = 1.0f - q;
+            const float f = std::min(2.0f * dsp::fastSin(dsp::filterPhase(x, id == 28 ? 38355098140672.0f : 28411187691520.0f)),
+                                     0.99f * (std::sqrt(d * d + 4.0f) - d));
+            return {{1.0f - 0.6f * (q * q * q), f, d, id == 28 ? 1.0f : 0.0f, 0.0f, id == 29 ? 1.0f : 0.0f, nan}};
         }
         case 30: {
             const float a = r * fe((c - 1.0f) * 0.5f);
