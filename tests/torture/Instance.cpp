@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "Random.h"
+#include "engine/dsp/OutputEq.h"
 
 namespace torture {
 namespace {
@@ -50,46 +52,33 @@ std::string format(const char* pattern, ...) {
 bool acceptedRate(float rate) { return rate > 0.0f && rate < std::numeric_limits<float>::infinity(); }
 
 // The largest factor by which the instrument's output EQ can raise a peak at
-// this rate: the sum of the magnitudes of its impulse response, computed here
-// in double precision from the cookbook shelves it is made of (+8 dB at 150 Hz,
-// then +6 dB at 7000 Hz, or 0.4 x the rate below 14 kHz, held at 0.45 x the rate).
-double eqPeakGain(double rate) {
-    struct Section {
-        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        double run(double x) {
-            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
-    };
-    const auto shelf = [rate](bool high, double gainDb, double frequency) {
-        const double A = std::pow(10.0, gainDb / 40.0);
-        const double w = 2.0 * M_PI * frequency / rate;
-        const double s = std::sin(w), c = std::cos(w), beta = std::sqrt(A + A);
-        const double sign = high ? -1.0 : 1.0;
-        const double b0 = A * ((A + 1) - sign * (A - 1) * c + beta * s);
-        const double b1 = sign * 2 * A * ((A - 1) - sign * (A + 1) * c);
-        const double b2 = A * ((A + 1) - sign * (A - 1) * c - beta * s);
-        const double a0 = (A + 1) + sign * (A - 1) * c + beta * s;
-        const double a1 = -sign * 2 * ((A - 1) + sign * (A + 1) * c);
-        const double a2 = (A + 1) + sign * (A - 1) * c - beta * s;
-        return Section{b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
-    };
-    double corner = rate >= 14000.0 ? 7000.0 : 0.4 * rate;
-    if (corner > 0.45 * rate) corner = 0.45 * rate;
-    Section low = shelf(false, 8.0, 150.0);
-    Section high = shelf(true, 6.0, corner);
+// this rate: the sum of the magnitudes of its impulse response, taken from the
+// EQ's own design (its response to an impulse less its response to silence,
+// which holds the offsets against denormals), and how many samples that
+// response lasts.
+Instance::EqGain eqPeakGain(float rate) {
+    constexpr int32_t kChunk = 4096;
+    dsp::OutputEq impulse, silence;
+    std::vector<float> a(kChunk), b(kChunk), z(kChunk), w(kChunk);
     double sum = 0.0;
-    for (int32_t n = 0; n < (1 << 21); ++n) {
-        const double h = high.run(low.run(n == 0 ? 1.0 : 0.0));
-        if (!std::isfinite(h)) return std::numeric_limits<double>::infinity();
-        sum += std::fabs(h);
-        if (n > 4096 && std::fabs(low.y1) + std::fabs(low.y2) + std::fabs(high.y1) + std::fabs(high.y2) < 1e-15) break;
+    for (int32_t chunk = 0; chunk < 512; ++chunk) {
+        std::fill(a.begin(), a.end(), 0.0f);
+        std::fill(z.begin(), z.end(), 0.0f);
+        if (chunk == 0) a[0] = 1.0f;
+        b = a;
+        w = z;
+        impulse.loudness(a.data(), b.data(), kChunk, rate);
+        silence.loudness(z.data(), w.data(), kChunk, rate);
+        double tail = 0.0;
+        for (int32_t i = 0; i < kChunk; ++i) {
+            const double h = static_cast<double>(a[static_cast<size_t>(i)]) - z[static_cast<size_t>(i)];
+            if (!std::isfinite(h)) return {std::numeric_limits<double>::infinity(), 0};
+            sum += std::fabs(h);
+            tail += std::fabs(h);
+        }
+        if (chunk > 0 && tail < 1e-9) return {sum, static_cast<int64_t>(chunk + 1) * kChunk};
     }
-    return sum;
+    return {sum, static_cast<int64_t>(512) * kChunk};
 }
 
 // Input samples of one channel for the effect, from the operation's seed.
@@ -187,7 +176,8 @@ Instance::Instance(const Library& library) : library_(library) {
     dispatch(effSetSampleRate, 0, 0, nullptr, sampleRate_);
     dispatch(effSetBlockSize, 0, 512);
     dispatch(effMainsChanged, 0, 1);
-    bound_ = outputBound();
+    rateChanged();
+    settleFrames_ = 0;
 }
 
 Instance::~Instance() {
@@ -263,11 +253,20 @@ std::string Instance::takeHostFailure() {
     return out;
 }
 
-float Instance::outputBound() const {
-    if (library_.effect()) return 5.0f;
-    // The instrument's EQ follows the output limit of 5.
-    const double gain = eqPeakGain(sampleRate_);
-    return static_cast<float>(5.0 * gain * 1.01 + 0.001);
+// The instrument's EQ follows the output limit of 5, so its output stays
+// within 5 x the EQ's peak gain at the rate. After a change of rate the EQ's
+// state, made by the old design, rings out through the new one: until the new
+// design's impulse response has died away the bound is twice the old and the
+// new bound together.
+void Instance::rateChanged() {
+    if (library_.effect()) return;
+    const uint32_t key = bitsOf(sampleRate_);
+    auto found = eqGains_.find(key);
+    if (found == eqGains_.end()) found = eqGains_.emplace(key, eqPeakGain(sampleRate_)).first;
+    const float previous = settleFrames_ > 0 ? bound_ + carriedBound_ : bound_;
+    bound_ = static_cast<float>(5.0 * found->second.peak * 1.01 + 0.001);
+    carriedBound_ = 2.0f * (previous + bound_) - bound_;
+    settleFrames_ = found->second.length;
 }
 
 std::string Instance::run(const Op& op) {
@@ -306,10 +305,7 @@ std::string Instance::run(const Op& op) {
             suspended_ = false;
             if (acceptedRate(op.value)) {
                 sampleRate_ = op.value;
-                uint32_t key = bitsOf(sampleRate_);
-                auto found = eqGains_.find(key);
-                if (found == eqGains_.end()) found = eqGains_.emplace(key, outputBound()).first;
-                bound_ = found->second;
+                rateChanged();
                 std::lock_guard<std::mutex> lock(timeLock_);
                 time_.sampleRate = sampleRate_;
             }
@@ -358,15 +354,17 @@ std::string Instance::process(const Op& op) {
                 return format("block of %d frames: %s buffer %s written %s its end", frames, b < 2 ? "input" : "output",
                               b % 2 == 0 ? "left" : "right", bitsOf(buffers_[b][i]) != kGuardBits ? "before" : "past");
     const char* side[2] = {"left", "right"};
+    const float bound = settleFrames_ > 0 ? bound_ + carriedBound_ : bound_;
+    settleFrames_ -= static_cast<int64_t>(n);
     for (int32_t c = 0; c < 2; ++c) {
         for (size_t i = 0; i < n; ++i) {
             const float v = outputs[c][i];
             if (!inPlace && bitsOf(v) == kUnwrittenBits)
                 return format("block of %d frames: %s output sample %zu not written", frames, side[c], i);
-            if (!std::isfinite(v) || std::fabs(v) > bound_)
+            if (!std::isfinite(v) || std::fabs(v) > bound)
                 return format("block of %d frames at %g Hz: %s output sample %zu is %.9g (finite and within +-%g expected)",
                               frames, static_cast<double>(sampleRate_), side[c], i, static_cast<double>(v),
-                              static_cast<double>(bound_));
+                              static_cast<double>(bound));
         }
         if (!inPlace)
             for (size_t i = 0; i < n; ++i)

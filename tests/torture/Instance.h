@@ -50,6 +50,13 @@ private:
 
 class Instance {
 public:
+    // The instrument's output EQ at one rate: its peak gain (the sum of the
+    // magnitudes of its impulse response) and how many samples that lasts.
+    struct EqGain {
+        double peak;
+        int64_t length;
+    };
+
     explicit Instance(const Library& library);
     ~Instance();  // suspends and closes the plug-in (close its editor first)
     Instance(const Instance&) = delete;
@@ -84,7 +91,7 @@ private:
     void hostTime(const Op& op);
     std::string queries(const Op& op);
     std::string checkProgramNumber();
-    float outputBound() const;
+    void rateChanged();
 
     const Library& library_;
     AEffect* effect_ = nullptr;
@@ -94,8 +101,10 @@ private:
     // The host's view of the instance, set by the audio thread.
     float sampleRate_ = 44100.0f;
     bool suspended_ = false;
-    float bound_ = 5.0f;                  // largest output magnitude allowed at the current rate
-    std::map<uint32_t, float> eqGains_;   // instrument: the output EQ's peak gain per rate (bits)
+    float bound_ = 5.0f;         // largest output magnitude at the current rate
+    float carriedBound_ = 0.0f;  // allowed on top while the EQ settles after a change of rate
+    int64_t settleFrames_ = 0;
+    std::map<uint32_t, EqGain> eqGains_;  // instrument: the output EQ per rate (bits)
 
     // The time record; the callback copies it under the lock.
     std::mutex timeLock_;
