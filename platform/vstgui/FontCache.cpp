@@ -44,7 +44,9 @@ std::string toUtf8(const char* text) {
     if (text == nullptr) return out;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     bool valid = true;
-    for (size_t i = 0; p[i] != 0 && valid;) {
+    // A sequence cut short by the terminator ends the scan there: the index is
+    // only tested while every byte before it belonged to the text.
+    for (size_t i = 0; valid && p[i] != 0;) {
         const unsigned char c = p[i];
         size_t extra = 0;
         if (c < 0x80) extra = 0;

@@ -549,6 +549,7 @@ int main(int argc, char** argv) {
     std::thread editor;
     if (o.editor) editor = std::thread(editorThread, std::ref(run));
     watch(run, editor, audio);
+    gRun = nullptr;  // every thread has ended; what still fails (at exit) is no operation's
 
     for (const auto& slot : run.slots)
         std::printf("  %s instance %d: %ld episodes, %ld operations, %ld editor operations\n", slot->library->edition(),

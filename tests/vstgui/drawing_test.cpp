@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "KitTestSupport.h"
@@ -126,6 +128,27 @@ TEST(Text, ClippedToItsRectangleAndSafeWithAnyBytes) {
     EXPECT_GT(ink.bottom, 17);
     EXPECT_EQ(vstgui_detail::toUtf8("a\xB0"), "a\xC2\xB0");
     EXPECT_EQ(vstgui_detail::toUtf8("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");
+}
+
+// A text whose last bytes open a UTF-8 sequence that its end cuts short is
+// read no further than its terminator (each in an exact heap block, so that
+// the address sanitizer sees a read past it).
+TEST(Text, ASequenceCutShortByTheEndIsReadAsLatin1) {
+    const struct {
+        const char* text;
+        const char* utf8;
+    } cases[] = {
+        {"ab\xF0", "ab\xC3\xB0"},
+        {"ab\xE2\x82", "ab\xC3\xA2\xC2\x82"},
+        {"\xF0\x9F\x8E", "\xC3\xB0\xC2\x9F\xC2\x8E"},
+        {"x\xC3", "x\xC3\x83"},
+    };
+    for (const auto& c : cases) {
+        const size_t size = std::strlen(c.text) + 1;
+        std::unique_ptr<char[]> exact(new char[size]);
+        std::memcpy(exact.get(), c.text, size);
+        EXPECT_EQ(vstgui_detail::toUtf8(exact.get()), c.utf8);
+    }
 }
 
 TEST(Lines, AxisAlignedLinesCoverTheSpanBetweenTheirEnds) {
