@@ -80,16 +80,28 @@ private:
     static bool heldByAMap(int32_t value) { return value >= -1 && value <= 255; }
 
     Bench() {
-        char pattern[] = "/tmp/cordane-fuzz-XXXXXX";
-        const char* folder = mkdtemp(pattern);
+        // In memory where the system offers it: every input writes and reads the file.
+        char inMemory[] = "/dev/shm/cordane-fuzz-XXXXXX";
+        char onDisk[] = "/tmp/cordane-fuzz-XXXXXX";
+        const char* folder = mkdtemp(inMemory);
+        if (folder == nullptr) folder = mkdtemp(onDisk);
         if (folder == nullptr) fail();
         setenv("XDG_CONFIG_HOME", folder, 1);
+        root_ = folder;
         engine_ = std::make_unique<VornAudio>(&host);
         learnFile_ = std::string(engine_->pluginPath) + "cordane.cfg";
         ::mkdir(engine_->pluginPath, 0755);
+        std::atexit([] { get().removeFolder(); });
+    }
+
+    void removeFolder() {
+        std::remove(learnFile_.c_str());
+        ::rmdir(engine_->pluginPath);
+        ::rmdir(root_.c_str());
     }
 
     std::unique_ptr<VornAudio> engine_;
+    std::string root_;
     std::string learnFile_;
     float in_[2][1024] = {};
     float out_[2][1024] = {};

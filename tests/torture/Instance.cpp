@@ -458,6 +458,7 @@ std::string Instance::midi(const Op& op) {
     std::vector<char> list(sizeof(VstEvents) + count * sizeof(VstEvent*));
     auto* header = reinterpret_cast<VstEvents*>(list.data());
     header->numEvents = static_cast<int32_t>(count);
+    VstEvent** slots = header->events;  // declared with two entries, runs on past them
     for (size_t i = 0; i < count; ++i) {
         VstMidiEvent& e = events[i];
         e.type = kVstMidiType;
@@ -504,7 +505,7 @@ std::string Instance::midi(const Op& op) {
         e.midiData[1] = static_cast<char>(d1);
         e.midiData[2] = static_cast<char>(d2);
         e.midiData[3] = static_cast<char>(r.below(256));
-        header->events[i] = reinterpret_cast<VstEvent*>(&e);
+        slots[i] = reinterpret_cast<VstEvent*>(&e);
     }
     dispatch(effProcessEvents, 0, 0, header);
     return checkProgramNumber();
