@@ -173,6 +173,9 @@ OSStatus Ostrane::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, Audi
             return kAudioUnitErr_InvalidProperty;
         case kOstraneProperty_View:
             // The view passes its own address as the data; nullptr forgets it.
+            // Only an open view of this module is taken: anything else would
+            // be called as a view later.
+            if (inData != nullptr && !OstraneView::isLive(inData)) return kAudioUnitErr_InvalidPropertyValue;
             mView = static_cast<OstraneView*>(const_cast<void*>(inData));
             return noErr;
         default:

@@ -54,7 +54,8 @@ public:
 using OstraneBase = std::conditional_t<kIsInstrument, OstraneMusicDeviceBase, OstraneMIDIEffectBase>;
 
 // Private properties between the unit and its view. Their values are one
-// pointer: 8 bytes on this platform (4 where pointers are 32 bits).
+// pointer: 8 bytes on this platform (4 where pointers are 32 bits). The view
+// property takes only the address of an open view of this module (or nullptr).
 inline constexpr AudioUnitPropertyID kOstraneProperty_PluginInstance = 70001;  // get: the engine's address
 inline constexpr AudioUnitPropertyID kOstraneProperty_View = 70002;            // set: the view (the data pointer itself)
 

@@ -19,7 +19,26 @@ SInt16 pixels(int32_t v) { return static_cast<SInt16>(v < -32768 ? -32768 : (v >
 
 }  // namespace
 
+OstraneView* OstraneView::sFirstLive = nullptr;
+
+OstraneView::OstraneView(ComponentInstance instance) : AUCarbonViewBase(instance, 0.1f) {
+    mNextLive = sFirstLive;
+    sFirstLive = this;
+}
+
+bool OstraneView::isLive(const void* address) {
+    for (const OstraneView* v = sFirstLive; v != nullptr; v = v->mNextLive)
+        if (v == address) return true;
+    return false;
+}
+
 OstraneView::~OstraneView() {
+    for (OstraneView** link = &sFirstLive; *link != nullptr; link = &(*link)->mNextLive) {
+        if (*link == this) {
+            *link = mNextLive;
+            break;
+        }
+    }
     AudioUnitSetProperty(mEditAudioUnit, kOstraneProperty_View, kAudioUnitScope_Global, 1, nullptr, sizeof(void*));
     removeTimer();
     if (mPlugin != nullptr) mPlugin->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);

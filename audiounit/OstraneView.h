@@ -23,9 +23,13 @@ class OstranePlugin;
 
 class OstraneView : public AUCarbonViewBase {
 public:
-    explicit OstraneView(ComponentInstance instance) : AUCarbonViewBase(instance, 0.1f) {}
+    explicit OstraneView(ComponentInstance instance);
     // Unregisters from the unit, removes the timer, closes the editor, lets go of the bundle.
     ~OstraneView() override;
+
+    // Whether `address` is a view of this module that is still open: the unit
+    // takes only such an address as its view.
+    static bool isLive(const void* address);
 
     // Opens the editor in the host's window; 0, or
     // kAudioUnitErr_FailedInitialization without the plug-in's bundle or engine.
@@ -50,4 +54,7 @@ public:
 
 private:
     void removeTimer();
+
+    OstraneView* mNextLive = nullptr;  // the module's open views
+    static OstraneView* sFirstLive;
 };
