@@ -557,8 +557,10 @@ OSStatus AUBase::ComponentEntryDispatch(ComponentParameters* params, AUBase* obj
                 return noErr;
             }
             // Answered through a buffer of exactly the property's size, so an
-            // answer never writes past what the property declares.
-            std::vector<unsigned char> buffer(size);
+            // answer never writes past what the property declares. It starts
+            // as the caller's data: some requests carry their question in it.
+            std::vector<unsigned char> buffer(static_cast<const unsigned char*>(outData),
+                                              static_cast<const unsigned char*>(outData) + size);
             result = object->DispatchGetProperty(id, scope, element, buffer.data());
             if (result == noErr) {
                 std::memcpy(outData, buffer.data(), size);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "AuHost.h"
+#include "platform/corefoundation/CoreFoundation.h"
 #include "platform/vst/AudioEffectX.h"
 
 namespace autest {
@@ -75,6 +77,8 @@ class EachProduct : public ::testing::TestWithParam<Product> {
 protected:
     const Product& product() const { return GetParam(); }
 };
+
+inline void PrintTo(const Product& product, std::ostream* out) { *out << product.name; }
 
 inline std::string productName(const ::testing::TestParamInfo<Product>& info) { return info.param.name; }
 
