@@ -72,6 +72,12 @@ inline AudioEffectX* engineOf(auhost::HostedUnit& unit) {
     return static_cast<AudioEffectX*>(engine);
 }
 
+// A string's UTF-8 text ("<none>" for no string).
+inline std::string cfText(CFStringRef s) {
+    char text[256] = {};
+    return CFStringGetCString(s, text, sizeof text, kCFStringEncodingUTF8) ? text : "<none>";
+}
+
 // Parameterised tests over both products, named after them.
 class EachProduct : public ::testing::TestWithParam<Product> {
 protected:
