@@ -1,5 +1,6 @@
 #include "audiounit/Ostrane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -216,8 +217,9 @@ OSStatus Ostrane::GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id
     if (id >= static_cast<UInt32>(mAEffect->numParams)) return kAudioUnitErr_InvalidPropertyValue;
     char name[kTextSize] = {};
     mPlugin->getParameterName(static_cast<int32_t>(id), name);
-    std::strncpy(info.name, name, sizeof info.name - 1);
-    info.name[sizeof info.name - 1] = 0;
+    const size_t length = std::min(std::strlen(name), sizeof info.name - 1);  // names fit; longer ones are cut
+    std::memcpy(info.name, name, length);
+    info.name[length] = 0;
     info.cfNameString = mParameterNames[id];  // lent: the release flag stays clear
     info.unit = kAudioUnitParameterUnit_Generic;
     info.minValue = 0.0f;
