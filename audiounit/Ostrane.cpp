@@ -12,9 +12,8 @@ namespace {
 constexpr size_t kTextSize = 256;  // room for any name or display text of the engine
 
 constexpr AudioUnitParameterOptions kParameterFlags =
-    kAudioUnitParameterFlag_IsReadable | kAudioUnitParameterFlag_IsWritable |
-    kAudioUnitParameterFlag_HasCFNameString | kAudioUnitParameterFlag_IsHighResolution |
-    kAudioUnitParameterFlag_ValuesHaveStrings;  // 0xC8A00000
+    kAudioUnitParameterFlag_IsReadable | kAudioUnitParameterFlag_IsWritable | kAudioUnitParameterFlag_HasCFNameString |
+    kAudioUnitParameterFlag_IsHighResolution | kAudioUnitParameterFlag_ValuesHaveStrings;  // 0xC8A00000
 
 template <typename T>
 void put(void* out, const T& value) {
@@ -25,8 +24,7 @@ bool globalOnly(AudioUnitScope scope) { return scope == kAudioUnitScope_Global; 
 
 }  // namespace
 
-Ostrane::Ostrane(ComponentInstance instance, VornAudio::EditorFactory makeEditor)
-    : OstraneBase(instance) {
+Ostrane::Ostrane(ComponentInstance instance, VornAudio::EditorFactory makeEditor) : OstraneBase(instance) {
     CreateElements();
     for (OstraneEventList& list : mEventLists) {
         list.numEvents = 0;
@@ -117,8 +115,7 @@ OSStatus Ostrane::GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, 
     }
 }
 
-OSStatus Ostrane::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-                              void* outData) {
+OSStatus Ostrane::GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, void* outData) {
     switch (id) {
         case kAudioUnitProperty_BypassEffect:
             put(outData, mBypass);
@@ -188,8 +185,7 @@ OSStatus Ostrane::SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, Audi
 
 OSStatus Ostrane::GetParameter(AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
                                AudioUnitParameterValue& outValue) {
-    if (scope != kAudioUnitScope_Global || element != 0)
-        return OstraneBase::GetParameter(id, scope, element, outValue);
+    if (scope != kAudioUnitScope_Global || element != 0) return OstraneBase::GetParameter(id, scope, element, outValue);
     if (id >= static_cast<UInt32>(mAEffect->numParams)) return kAudioUnitErr_InvalidPropertyValue;
     outValue = mPlugin != nullptr ? mPlugin->getParameter(static_cast<int32_t>(id)) : 0.0f;
     return noErr;
@@ -270,8 +266,7 @@ int Ostrane::GetNumCustomUIComponents() { return (mAEffect->flags & effFlagsHasE
 
 void Ostrane::GetUIComponentDescs(ComponentDescription* descriptions) {
     if ((mAEffect->flags & effFlagsHasEditor) == 0 || descriptions == nullptr) return;
-    descriptions[0] = ComponentDescription{kAudioUnitCarbonViewComponentType,
-                                           static_cast<OSType>(Traits::kViewSubtype),
+    descriptions[0] = ComponentDescription{kAudioUnitCarbonViewComponentType, static_cast<OSType>(Traits::kViewSubtype),
                                            static_cast<OSType>(kAudioUnitManufacturer), 16, 0};
 }
 

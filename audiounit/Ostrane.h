@@ -57,7 +57,7 @@ using OstraneBase = std::conditional_t<kIsInstrument, OstraneMusicDeviceBase, Os
 // pointer: 8 bytes on this platform (4 where pointers are 32 bits). The view
 // property takes only the address of an open view of this module (or nullptr).
 inline constexpr AudioUnitPropertyID kOstraneProperty_PluginInstance = 70001;  // get: the engine's address
-inline constexpr AudioUnitPropertyID kOstraneProperty_View = 70002;            // set: the view (the data pointer itself)
+inline constexpr AudioUnitPropertyID kOstraneProperty_View = 70002;  // set: the view (the data pointer itself)
 
 inline constexpr int32_t kMidiRingSize = 1024;
 inline constexpr int32_t kMidiRingMask = kMidiRingSize - 1;

@@ -10,8 +10,8 @@
 #include "platform/coreaudio/AudioToolbox.h"
 #include "platform/corefoundation/CFBundle.h"
 
-const char* const asCanDoTbl[] = {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "supplyIdle", "sizeWindow",
-                                  nullptr};
+const char* const asCanDoTbl[] = {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo",
+                                  "supplyIdle",    "sizeWindow",       nullptr};
 
 namespace {
 
@@ -69,7 +69,8 @@ void formatProductText(const char* hostName, const char* hostVersion, char* text
 
 intptr_t VST2AUAudioMasterCallback(AEffect* effect, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
     // The engine is known as an OstranePlugin only once it is fully built.
-    auto* base = effect != nullptr && effect->magic == kEffectMagic ? static_cast<AudioEffect*>(effect->object) : nullptr;
+    auto* base =
+        effect != nullptr && effect->magic == kEffectMagic ? static_cast<AudioEffect*>(effect->object) : nullptr;
     auto* engine = dynamic_cast<OstranePlugin*>(base);
     switch (opcode) {
         case audioMasterGetProductString:

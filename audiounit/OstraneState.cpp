@@ -58,8 +58,8 @@ OSStatus Ostrane::SaveState(CFPropertyListRef* outData) {
 
     CFDataRef blob = nullptr;
     if (params > 0) {
-        const size_t length = static_cast<size_t>(4 * params + kBlobNameSize) * static_cast<size_t>(programs) +
-                              kBlobHeaderSize;
+        const size_t length =
+            static_cast<size_t>(4 * params + kBlobNameSize) * static_cast<size_t>(programs) + kBlobHeaderSize;
         std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[length]);
         if (buffer != nullptr) {  // without it the state has no "data"
             std::memset(buffer.get(), 0, length);

@@ -130,8 +130,7 @@ OSStatus AUBase::GetParameter(AudioUnitParameterID, AudioUnitScope, AudioUnitEle
     return kAudioUnitErr_InvalidParameter;
 }
 
-OSStatus AUBase::SetParameter(AudioUnitParameterID, AudioUnitScope, AudioUnitElement, AudioUnitParameterValue,
-                              UInt32) {
+OSStatus AUBase::SetParameter(AudioUnitParameterID, AudioUnitScope, AudioUnitElement, AudioUnitParameterValue, UInt32) {
     return kAudioUnitErr_InvalidParameter;
 }
 
@@ -154,8 +153,8 @@ UInt32 AUBase::SupportedNumChannels(const AUChannelInfo** outInfo) {
 bool AUBase::ValidFormat(AudioUnitScope, AudioUnitElement, const AudioStreamBasicDescription& f) {
     return f.mFormatID == kAudioFormatLinearPCM && (f.mFormatFlags & kAudioFormatFlagIsFloat) != 0 &&
            (f.mFormatFlags & kAudioFormatFlagIsNonInterleaved) != 0 &&
-           (f.mFormatFlags & kAudioFormatFlagIsBigEndian) == 0 && f.mBitsPerChannel == 32 &&
-           f.mBytesPerFrame == 4 && f.mBytesPerPacket == 4 && f.mFramesPerPacket == 1 && f.mChannelsPerFrame >= 1 &&
+           (f.mFormatFlags & kAudioFormatFlagIsBigEndian) == 0 && f.mBitsPerChannel == 32 && f.mBytesPerFrame == 4 &&
+           f.mBytesPerPacket == 4 && f.mFramesPerPacket == 1 && f.mChannelsPerFrame >= 1 &&
            f.mChannelsPerFrame <= AUIOElement::kMaxChannels && std::isfinite(f.mSampleRate) && f.mSampleRate > 0.0;
 }
 
@@ -526,9 +525,9 @@ OSStatus AUBase::ComponentEntryDispatch(ComponentParameters* params, AUBase* obj
             if (!need(5)) return paramErr;
             UInt32 size = 0;
             Boolean writable = false;
-            const OSStatus result =
-                object->DispatchGetPropertyInfo(ComponentArgument<UInt32>(params, 0), ComponentArgument<UInt32>(params, 1),
-                                                ComponentArgument<UInt32>(params, 2), size, writable);
+            const OSStatus result = object->DispatchGetPropertyInfo(
+                ComponentArgument<UInt32>(params, 0), ComponentArgument<UInt32>(params, 1),
+                ComponentArgument<UInt32>(params, 2), size, writable);
             if (result == noErr) {
                 if (auto* outSize = ComponentArgument<UInt32*>(params, 3)) *outSize = size;
                 if (auto* outWritable = ComponentArgument<Boolean*>(params, 4)) *outWritable = writable;
@@ -570,18 +569,18 @@ OSStatus AUBase::ComponentEntryDispatch(ComponentParameters* params, AUBase* obj
         }
         case kAudioUnitSetPropertySelect:
             if (!need(5)) return paramErr;
-            return object->DispatchSetProperty(ComponentArgument<UInt32>(params, 0), ComponentArgument<UInt32>(params, 1),
-                                               ComponentArgument<UInt32>(params, 2),
-                                               ComponentArgument<const void*>(params, 3),
-                                               ComponentArgument<UInt32>(params, 4));
+            return object->DispatchSetProperty(
+                ComponentArgument<UInt32>(params, 0), ComponentArgument<UInt32>(params, 1),
+                ComponentArgument<UInt32>(params, 2), ComponentArgument<const void*>(params, 3),
+                ComponentArgument<UInt32>(params, 4));
         case kAudioUnitGetParameterSelect: {
             if (!need(4)) return paramErr;
             auto* outValue = ComponentArgument<AudioUnitParameterValue*>(params, 3);
             if (outValue == nullptr) return paramErr;
             AudioUnitParameterValue value = 0;
-            const OSStatus result = object->GetParameter(ComponentArgument<UInt32>(params, 0),
-                                                         ComponentArgument<UInt32>(params, 1),
-                                                         ComponentArgument<UInt32>(params, 2), value);
+            const OSStatus result =
+                object->GetParameter(ComponentArgument<UInt32>(params, 0), ComponentArgument<UInt32>(params, 1),
+                                     ComponentArgument<UInt32>(params, 2), value);
             if (result == noErr) *outValue = value;
             return result;
         }

@@ -51,8 +51,8 @@ public:
     static constexpr UInt32 kMaxFramesPerSliceLimit = 65536;
     static constexpr Float64 kDefaultSampleRate = 44100.0;
 
-    AUBase(ComponentInstance instance, UInt32 numInputElements, UInt32 numOutputElements,
-           UInt32 numGroupElements = 0, UInt32 numPartElements = 0);
+    AUBase(ComponentInstance instance, UInt32 numInputElements, UInt32 numOutputElements, UInt32 numGroupElements = 0,
+           UInt32 numPartElements = 0);
     ~AUBase() override;
 
     // Makes the elements of every scope, once; PostConstructor calls it too.
@@ -72,15 +72,13 @@ public:
     virtual OSStatus GetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
                                      UInt32& outDataSize, Boolean& outWritable);
     // outData has the size GetPropertyInfo gave.
-    virtual OSStatus GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-                                 void* outData);
+    virtual OSStatus GetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, void* outData);
     // inData may be nullptr (a value some properties take as "none").
     virtual OSStatus SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
                                  const void* inData, UInt32 inDataSize);
     OSStatus DispatchGetPropertyInfo(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
                                      UInt32& outDataSize, Boolean& outWritable);
-    OSStatus DispatchGetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
-                                 void* outData);
+    OSStatus DispatchGetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element, void* outData);
     OSStatus DispatchSetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
                                  const void* inData, UInt32 inDataSize);
     OSStatus AddPropertyListener(AudioUnitPropertyID id, AudioUnitPropertyListenerProc proc, void* refCon);
@@ -139,8 +137,8 @@ public:
     // (kAudioUnitErr_TooManyFramesToProcess) and a missing output element;
     // prepares the output's buffers from ioData, runs Render and hands the
     // buffers back.
-    OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
-                      UInt32 inBusNumber, UInt32 inNumberFrames, AudioBufferList* ioData);
+    OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp, UInt32 inBusNumber,
+                      UInt32 inNumberFrames, AudioBufferList* ioData);
 
     // ---- elements ----
     UInt32 GetElementCount(AudioUnitScope scope) const;

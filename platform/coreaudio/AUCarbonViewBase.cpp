@@ -21,8 +21,7 @@ OSStatus AUCarbonViewBase::CreateCarbonView(AudioUnit unit, WindowRef window, Co
     if (mCarbonPane != nullptr) return kAudioUnitErr_CannotDoInCurrentContext;  // one view per component instance
     mEditAudioUnit = unit;
     mCarbonWindow = window;
-    const Rect bounds{pixels(location.y), pixels(location.x), pixels(location.y + size.y),
-                      pixels(location.x + size.x)};
+    const Rect bounds{pixels(location.y), pixels(location.x), pixels(location.y + size.y), pixels(location.x + size.x)};
     OSStatus result = CreateUserPaneControl(window, &bounds, 0, &mCarbonPane);
     if (result != noErr) return result;
     if (parentControl != nullptr) {

@@ -17,8 +17,8 @@ public:
     // Disposes the pane.
     ~AUCarbonViewBase() override;
 
-    OSStatus CreateCarbonView(AudioUnit unit, WindowRef window, ControlRef parentControl,
-                              const Float32Point& location, const Float32Point& size, ControlRef& outPane);
+    OSStatus CreateCarbonView(AudioUnit unit, WindowRef window, ControlRef parentControl, const Float32Point& location,
+                              const Float32Point& size, ControlRef& outPane);
     // Builds the view's contents in the pane; the offsets are the pane's place in the window.
     virtual OSStatus CreateUI(Float32 xOffset, Float32 yOffset);
     // Embeds a control in the pane.

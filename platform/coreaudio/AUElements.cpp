@@ -1,7 +1,8 @@
 #include "platform/coreaudio/AUElements.h"
 
 void AUIOElement::AllocateBuffers(UInt32 maxFrames) {
-    const UInt32 channels = mStreamFormat.mChannelsPerFrame < kMaxChannels ? mStreamFormat.mChannelsPerFrame : kMaxChannels;
+    const UInt32 channels =
+        mStreamFormat.mChannelsPerFrame < kMaxChannels ? mStreamFormat.mChannelsPerFrame : kMaxChannels;
     mStorage.assign(static_cast<size_t>(maxFrames) * channels, 0.0f);
     mAllocatedFrames = maxFrames;
     mBufferListValid = false;
@@ -85,8 +86,8 @@ OSStatus AUInputElement::PullInput(AudioUnitRenderActionFlags& ioActionFlags, co
         result = AudioUnitRender(mConnection.sourceAudioUnit, &ioActionFlags, &inTimeStamp,
                                  mConnection.sourceOutputNumber, inNumberFrames, mBufferList.list());
     else
-        result = mCallback.inputProc(mCallback.inputProcRefCon, &ioActionFlags, &inTimeStamp, inElement,
-                                     inNumberFrames, mBufferList.list());
+        result = mCallback.inputProc(mCallback.inputProcRefCon, &ioActionFlags, &inTimeStamp, inElement, inNumberFrames,
+                                     mBufferList.list());
     // The source may hand back buffers of its own; the list stays valid only
     // while it can hold this render.
     mBufferListValid = Holds(mBufferList.list(), inNumberFrames);

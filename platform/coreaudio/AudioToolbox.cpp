@@ -53,7 +53,8 @@ OSStatus create(AUParameterListenerProc parameterProc, AUEventListenerProc event
 
 bool sameParameter(const AudioUnitParameter& registered, const AudioUnitParameter& p) {
     return registered.mAudioUnit == p.mAudioUnit &&
-           (registered.mParameterID == kAUParameterListener_AnyParameter || registered.mParameterID == p.mParameterID) &&
+           (registered.mParameterID == kAUParameterListener_AnyParameter ||
+            registered.mParameterID == p.mParameterID) &&
            registered.mScope == p.mScope && registered.mElement == p.mElement;
 }
 
@@ -175,8 +176,7 @@ OSStatus AUListenerAddParameter(AUParameterListenerRef listener, void* object, c
     return addRegistration(listener, object, valueChange(*parameter));
 }
 
-OSStatus AUListenerRemoveParameter(AUParameterListenerRef listener, void* object,
-                                   const AudioUnitParameter* parameter) {
+OSStatus AUListenerRemoveParameter(AUParameterListenerRef listener, void* object, const AudioUnitParameter* parameter) {
     if (!isListener(listener) || parameter == nullptr) return paramErr;
     return removeRegistration(listener, object, valueChange(*parameter));
 }
@@ -209,9 +209,8 @@ OSStatus AUParameterListenerNotify(AUParameterListenerRef sendingListener, void*
 
 OSStatus AUEventListenerNotify(AUEventListenerRef sendingListener, void*, const AudioUnitEvent* event) {
     if (event == nullptr) return paramErr;
-    const AudioUnitParameterValue value = event->mEventType == kAudioUnitEvent_ParameterValueChange
-                                              ? currentValue(event->mArgument.mParameter)
-                                              : 0.0f;
+    const AudioUnitParameterValue value =
+        event->mEventType == kAudioUnitEvent_ParameterValueChange ? currentValue(event->mArgument.mParameter) : 0.0f;
     deliver(sendingListener, *event, value);
     return noErr;
 }

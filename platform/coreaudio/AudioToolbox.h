@@ -65,7 +65,8 @@ OSStatus AUEventListenerRemoveEventType(AUEventListenerRef listener, void* objec
 // Sets the unit's parameter (AudioUnitSetParameter) and, when that succeeds,
 // tells the parameter listeners of it with the value set.
 OSStatus AUParameterSet(AUParameterListenerRef sendingListener, void* sendingObject,
-                        const AudioUnitParameter* parameter, AudioUnitParameterValue value, UInt32 bufferOffsetInFrames);
+                        const AudioUnitParameter* parameter, AudioUnitParameterValue value,
+                        UInt32 bufferOffsetInFrames);
 // Tells the parameter listeners the parameter's current value (read from the unit).
 OSStatus AUParameterListenerNotify(AUParameterListenerRef sendingListener, void* sendingObject,
                                    const AudioUnitParameter* parameter);

@@ -32,13 +32,13 @@ OSStatus AudioUnitRemovePropertyListenerWithUserData(AudioUnit unit, AudioUnitPr
     return CallComponentSelector(unit, kAudioUnitRemovePropertyListenerWithUserDataSelect, id, proc, refCon);
 }
 
-OSStatus AudioUnitGetParameter(AudioUnit unit, AudioUnitParameterID id, AudioUnitScope scope,
-                               AudioUnitElement element, AudioUnitParameterValue* outValue) {
+OSStatus AudioUnitGetParameter(AudioUnit unit, AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                               AudioUnitParameterValue* outValue) {
     return CallComponentSelector(unit, kAudioUnitGetParameterSelect, id, scope, element, outValue);
 }
 
-OSStatus AudioUnitSetParameter(AudioUnit unit, AudioUnitParameterID id, AudioUnitScope scope,
-                               AudioUnitElement element, AudioUnitParameterValue value, UInt32 bufferOffsetInFrames) {
+OSStatus AudioUnitSetParameter(AudioUnit unit, AudioUnitParameterID id, AudioUnitScope scope, AudioUnitElement element,
+                               AudioUnitParameterValue value, UInt32 bufferOffsetInFrames) {
     return CallComponentSelector(unit, kAudioUnitSetParameterSelect, id, scope, element, value, bufferOffsetInFrames);
 }
 
@@ -74,14 +74,12 @@ OSStatus MusicDeviceStartNote(AudioUnit unit, MusicDeviceInstrumentID instrument
                                  params);
 }
 
-OSStatus MusicDeviceStopNote(AudioUnit unit, MusicDeviceGroupID group, NoteInstanceID note,
-                             UInt32 offsetSampleFrame) {
+OSStatus MusicDeviceStopNote(AudioUnit unit, MusicDeviceGroupID group, NoteInstanceID note, UInt32 offsetSampleFrame) {
     return CallComponentSelector(unit, kMusicDeviceStopNoteSelect, group, note, offsetSampleFrame);
 }
 
-OSStatus AudioUnitCarbonViewCreate(AudioUnitCarbonView view, AudioUnit unit, WindowRef window,
-                                   ControlRef parentControl, const Float32Point* location, const Float32Point* size,
-                                   ControlRef* outControl) {
+OSStatus AudioUnitCarbonViewCreate(AudioUnitCarbonView view, AudioUnit unit, WindowRef window, ControlRef parentControl,
+                                   const Float32Point* location, const Float32Point* size, ControlRef* outControl) {
     return CallComponentSelector(view, kAudioUnitCarbonViewCreateSelect, unit, window, parentControl, location, size,
                                  outControl);
 }

@@ -1,8 +1,8 @@
 #include "platform/coreaudio/ComponentBase.h"
 
 bool ComponentBase::CanDo(SInt16 selector) {
-    return selector == kComponentOpenSelect || selector == kComponentCloseSelect ||
-           selector == kComponentCanDoSelect || selector == kComponentVersionSelect;
+    return selector == kComponentOpenSelect || selector == kComponentCloseSelect || selector == kComponentCanDoSelect ||
+           selector == kComponentVersionSelect;
 }
 
 OSStatus ComponentBase::ComponentEntryDispatch(ComponentParameters* params, ComponentBase* object) {

@@ -84,7 +84,8 @@ OSStatus OpenAComponent(Component component, ComponentInstance* outInstance) {
     if (outInstance == nullptr) return paramErr;
     *outInstance = nullptr;
     if (component == nullptr) return invalidComponentID;
-    auto* instance = new (std::nothrow) ComponentInstanceRecord{kComponentInstanceMagic, component, component->entry, nullptr};
+    auto* instance =
+        new (std::nothrow) ComponentInstanceRecord{kComponentInstanceMagic, component, component->entry, nullptr};
     if (instance == nullptr) return memFullErr;
     ComponentParameters open = ComponentArguments(instance, kComponentOpenSelect, instance);
     const OSStatus result = component->entry(&open, nullptr);
@@ -105,7 +106,9 @@ OSStatus CloseComponent(ComponentInstance instance) {
     return result;
 }
 
-OSStatus GetComponentVersion(ComponentInstance instance) { return CallComponentSelector(instance, kComponentVersionSelect); }
+OSStatus GetComponentVersion(ComponentInstance instance) {
+    return CallComponentSelector(instance, kComponentVersionSelect);
+}
 
 OSStatus CallComponentCanDo(ComponentInstance instance, SInt16 selector) {
     return CallComponentSelector(instance, kComponentCanDoSelect, selector);

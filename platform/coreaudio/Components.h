@@ -44,8 +44,8 @@ static_assert(kComponentMaxSlots * sizeof(ComponentSlot) <= 255, "paramSize coun
 enum : SInt16 {
     kComponentOpenSelect = -1,
     kComponentCloseSelect = -2,
-    kComponentCanDoSelect = -3,     // argument: the selector asked about (SInt16); result 1 or 0
-    kComponentVersionSelect = -4,   // result: the component's version
+    kComponentCanDoSelect = -3,  // argument: the selector asked about (SInt16); result 1 or 0
+    kComponentVersionSelect = -4,  // result: the component's version
 };
 
 inline constexpr OSStatus badComponentSelector = static_cast<OSStatus>(0x80008002);

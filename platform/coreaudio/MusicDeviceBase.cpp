@@ -59,8 +59,8 @@ OSStatus MusicDeviceBase::ComponentEntryDispatch(ComponentParameters* params, Mu
             const auto* noteParams = ComponentArgument<const MusicDeviceNoteParams*>(params, 4);
             if (noteParams == nullptr) return paramErr;
             return object->StartNote(ComponentArgument<UInt32>(params, 0), ComponentArgument<UInt32>(params, 1),
-                                     ComponentArgument<NoteInstanceID*>(params, 2), ComponentArgument<UInt32>(params, 3),
-                                     *noteParams);
+                                     ComponentArgument<NoteInstanceID*>(params, 2),
+                                     ComponentArgument<UInt32>(params, 3), *noteParams);
         }
         case kMusicDeviceStopNoteSelect:
             if (!need(3)) return paramErr;

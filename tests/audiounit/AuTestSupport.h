@@ -25,10 +25,16 @@ struct Product {
     int32_t inputs;
 };
 
-inline const Product kInstrument{"instrument", CORDANE_INSTRUMENT_PLUGIN, MakeFourCharCode("aumu"),
-                                 MakeFourCharCode("KVDX"), MakeFourCharCode("KVDW"), 159, 0};
-inline const Product kEffect{"effect", CORDANE_EFFECT_PLUGIN, MakeFourCharCode("aufx"), MakeFourCharCode("KVDQ"),
-                             MakeFourCharCode("KVDR"), 158, 2};
+inline const Product kInstrument{"instrument",
+                                 CORDANE_INSTRUMENT_PLUGIN,
+                                 MakeFourCharCode("aumu"),
+                                 MakeFourCharCode("KVDX"),
+                                 MakeFourCharCode("KVDW"),
+                                 159,
+                                 0};
+inline const Product kEffect{
+    "effect", CORDANE_EFFECT_PLUGIN, MakeFourCharCode("aufx"), MakeFourCharCode("KVDQ"), MakeFourCharCode("KVDR"), 158,
+    2};
 inline const Product kProducts[] = {kInstrument, kEffect};
 
 // The product's module, loaded on first use and kept for the program's life.

@@ -27,11 +27,11 @@ TEST_P(Formats, OnlyStereoOnTheBusesAndTheRateReachesTheEngine) {
     };
     const Change changes[] = {
         {"output stereo at 48000", kAudioUnitScope_Output, 48000.0, 2, noErr, 48000.0f},
-        {"output mono at 96000: refused, rate taken", kAudioUnitScope_Output, 96000.0, 1, kAudioUnitErr_FormatNotSupported,
-         96000.0f},
+        {"output mono at 96000: refused, rate taken", kAudioUnitScope_Output, 96000.0, 1,
+         kAudioUnitErr_FormatNotSupported, 96000.0f},
         {"output six channels", kAudioUnitScope_Output, 96000.0, 6, kAudioUnitErr_FormatNotSupported, 96000.0f},
-        {"nine channels: the base refuses it first", kAudioUnitScope_Output, 22050.0, 9, kAudioUnitErr_FormatNotSupported,
-         96000.0f},
+        {"nine channels: the base refuses it first", kAudioUnitScope_Output, 22050.0, 9,
+         kAudioUnitErr_FormatNotSupported, 96000.0f},
         {"a rate that is no rate", kAudioUnitScope_Output, -1.0, 2, kAudioUnitErr_FormatNotSupported, 96000.0f},
         {"output stereo at 44100", kAudioUnitScope_Output, 44100.0, 2, noErr, 44100.0f},
     };
@@ -47,8 +47,8 @@ TEST_P(Formats, OnlyStereoOnTheBusesAndTheRateReachesTheEngine) {
     EXPECT_EQ(format.mSampleRate, 44100.0);
 
     // The input bus of the effect takes the same rule; the instrument has none.
-    const OSStatus input = unit->set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0,
-                                     CanonicalAudioUnitFormat(44100.0, 1));
+    const OSStatus input =
+        unit->set(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0, CanonicalAudioUnitFormat(44100.0, 1));
     EXPECT_EQ(input, product().inputs > 0 ? kAudioUnitErr_FormatNotSupported : kAudioUnitErr_InvalidElement);
     // Formats other than 32-bit float, one buffer per channel.
     AudioStreamBasicDescription interleaved = CanonicalAudioUnitFormat(44100.0, 2);

@@ -213,17 +213,17 @@ TEST_P(HostCallbacks, ProductTextCapabilitiesAndTheRest) {
     }
     EXPECT_EQ(host(engine->getAeffect(), audioMasterGetProductString, 0, 0, nullptr, 0.0f), 0);
     EXPECT_EQ(host(engine->getAeffect(), audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f), 1);
-    for (int32_t opcode : {audioMasterGetTime, audioMasterWantMidi, audioMasterGetOutputLatency, audioMasterIdle,
-                           audioMasterVersion})
+    for (int32_t opcode :
+         {audioMasterGetTime, audioMasterWantMidi, audioMasterGetOutputLatency, audioMasterIdle, audioMasterVersion})
         EXPECT_EQ(host(engine->getAeffect(), opcode, 0, 0, nullptr, 0.0f), 0) << opcode;
 
     struct CanDo {
         const char* text;
         int32_t answer;
     };
-    for (const CanDo c : {CanDo{"sendVstEvents", 1}, CanDo{"sendVstMidiEvent", 1}, CanDo{"sendVstTimeInfo", 1},
-                          CanDo{"supplyIdle", 1}, CanDo{"sizeWindow", 1}, CanDo{"SizeWindow", 0},
-                          CanDo{"openFileSelector", 0}}) {
+    for (const CanDo c :
+         {CanDo{"sendVstEvents", 1}, CanDo{"sendVstMidiEvent", 1}, CanDo{"sendVstTimeInfo", 1}, CanDo{"supplyIdle", 1},
+          CanDo{"sizeWindow", 1}, CanDo{"SizeWindow", 0}, CanDo{"openFileSelector", 0}}) {
         char text[64];
         std::strcpy(text, c.text);
         EXPECT_EQ(engine->canHostDo(text), c.answer) << c.text;
@@ -265,10 +265,9 @@ TEST_P(HostCallbacks, AutomationAndGesturesWithoutAView) {
         EXPECT_EQ(n.parameter, 7u);
         if (!n.fromParameterListener || n.type != kAudioUnitEvent_ParameterValueChange) types.push_back(n.type);
     }
-    EXPECT_EQ(types, (std::vector<AudioUnitEventType>{kAudioUnitEvent_ParameterValueChange,
-                                                      kAudioUnitEvent_BeginParameterChangeGesture,
-                                                      kAudioUnitEvent_ParameterValueChange,
-                                                      kAudioUnitEvent_EndParameterChangeGesture}));
+    EXPECT_EQ(types, (std::vector<AudioUnitEventType>{
+                         kAudioUnitEvent_ParameterValueChange, kAudioUnitEvent_BeginParameterChangeGesture,
+                         kAudioUnitEvent_ParameterValueChange, kAudioUnitEvent_EndParameterChangeGesture}));
     listeners.clear();
     EXPECT_TRUE(engine->beginEdit(-1));
     EXPECT_TRUE(engine->endEdit(-1));

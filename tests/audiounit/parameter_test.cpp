@@ -19,9 +19,9 @@ TEST_P(Parameters, ListAndInformation) {
     ASSERT_EQ(unit->parameterCount(), 48u);
     AudioUnitParameterID list[48] = {};
     UInt32 size = sizeof list;
-    ASSERT_EQ(AudioUnitGetProperty(unit->unit(), kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, list,
-                                   &size),
-              noErr);
+    ASSERT_EQ(
+        AudioUnitGetProperty(unit->unit(), kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, list, &size),
+        noErr);
     for (UInt32 i = 0; i < 48; ++i) EXPECT_EQ(list[i], i);
     // Other scopes hold none.
     EXPECT_EQ(AudioUnitGetPropertyInfo(unit->unit(), kAudioUnitProperty_ParameterList, kAudioUnitScope_Output, 0, &size,
@@ -76,13 +76,16 @@ TEST_P(Parameters, ErrorsOutsideTheParameters) {
                                          &info, &size)},
         {"get, element 1", AudioUnitGetParameter(unit->unit(), 1, kAudioUnitScope_Global, 1, &value)},
         {"set, output scope", AudioUnitSetParameter(unit->unit(), 1, kAudioUnitScope_Output, 0, 0.5f, 0)},
-        {"info, output scope", AudioUnitGetProperty(unit->unit(), kAudioUnitProperty_ParameterInfo,
-                                                    kAudioUnitScope_Output, 1, &info, &size)},
+        {"info, output scope",
+         AudioUnitGetProperty(unit->unit(), kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Output, 1, &info, &size)},
         {"get without a value", AudioUnitGetParameter(unit->unit(), 1, kAudioUnitScope_Global, 0, nullptr)},
     };
-    const OSStatus expected[] = {kAudioUnitErr_InvalidPropertyValue, kAudioUnitErr_InvalidPropertyValue,
-                                 kAudioUnitErr_InvalidPropertyValue, kAudioUnitErr_InvalidParameter,
-                                 kAudioUnitErr_InvalidParameter,     kAudioUnitErr_InvalidParameter,
+    const OSStatus expected[] = {kAudioUnitErr_InvalidPropertyValue,
+                                 kAudioUnitErr_InvalidPropertyValue,
+                                 kAudioUnitErr_InvalidPropertyValue,
+                                 kAudioUnitErr_InvalidParameter,
+                                 kAudioUnitErr_InvalidParameter,
+                                 kAudioUnitErr_InvalidParameter,
                                  paramErr};
     for (size_t i = 0; i < std::size(calls); ++i) {
         SCOPED_TRACE(calls[i].name);

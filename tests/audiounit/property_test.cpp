@@ -20,10 +20,10 @@ struct PropertyRow {
     AudioUnitPropertyID id;
     AudioUnitScope scope;
     OSStatus info;  // GetPropertyInfo's result
-    UInt32 size;    // when info is noErr
+    UInt32 size;  // when info is noErr
     bool writable;
-    OSStatus get;   // reading it into a buffer of its size
-    OSStatus set;   // writing a value of its size (a zero value unless noted)
+    OSStatus get;  // reading it into a buffer of its size
+    OSStatus set;  // writing a value of its size (a zero value unless noted)
 };
 
 // The rows of the unit's own properties. Sizes are this platform's: the
@@ -147,9 +147,9 @@ TEST_P(Properties, BusesAndChannelConfiguration) {
         AudioUnitScope scope;
         UInt32 instrument, effect;
     };
-    for (const Count c : {Count{kAudioUnitScope_Global, 1, 1}, Count{kAudioUnitScope_Input, 0, 1},
-                          Count{kAudioUnitScope_Output, 1, 1}, Count{kAudioUnitScope_Group, 1, 0},
-                          Count{kAudioUnitScope_Part, 0, 0}}) {
+    for (const Count c :
+         {Count{kAudioUnitScope_Global, 1, 1}, Count{kAudioUnitScope_Input, 0, 1}, Count{kAudioUnitScope_Output, 1, 1},
+          Count{kAudioUnitScope_Group, 1, 0}, Count{kAudioUnitScope_Part, 0, 0}}) {
         SCOPED_TRACE(c.scope);
         UInt32 count = 99;
         EXPECT_EQ(unit->get(kAudioUnitProperty_ElementCount, c.scope, 0, &count), noErr);
@@ -202,9 +202,9 @@ TEST_P(Properties, AnswerIntoATooSmallBufferIsRefused) {
               kAudioUnitErr_InvalidPropertyValue);
     EXPECT_EQ(small[0], 1);
     // Without a buffer the size alone is answered.
-    EXPECT_EQ(AudioUnitGetProperty(unit->unit(), kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, nullptr,
-                                   &size),
-              noErr);
+    EXPECT_EQ(
+        AudioUnitGetProperty(unit->unit(), kAudioUnitProperty_ParameterList, kAudioUnitScope_Global, 0, nullptr, &size),
+        noErr);
     EXPECT_EQ(size, 48 * sizeof(AudioUnitParameterID));
 }
 

@@ -201,8 +201,7 @@ TEST_P(State, RoundTripIntoANewInstanceGivesBackEveryProgram) {
     ASSERT_TRUE(second->readState(folder.file("state.plist"), &error)) << error;
     CFPropertyListRef back = second->saveState();
     const std::vector<UInt8> restored = blobOf(back);
-    EXPECT_EQ(autest::cfText(static_cast<CFStringRef>(valueOf(static_cast<CFDictionaryRef>(back), "name"))),
-              "My song");
+    EXPECT_EQ(autest::cfText(static_cast<CFStringRef>(valueOf(static_cast<CFDictionaryRef>(back), "name"))), "My song");
     CFRelease(back);
     ASSERT_EQ(restored.size(), blob.size());
     EXPECT_EQ(wordOf(restored, 8), 3);
@@ -224,7 +223,8 @@ TEST_P(State, RestoreChecksTheCodes) {
         StateSpec spec;
         OSStatus result;
     };
-    const SInt32 other = static_cast<SInt32>(product().inputs > 0 ? MakeFourCharCode("KVDX") : MakeFourCharCode("KVDQ"));
+    const SInt32 other =
+        static_cast<SInt32>(product().inputs > 0 ? MakeFourCharCode("KVDX") : MakeFourCharCode("KVDQ"));
     std::vector<Case> cases;
     auto add = [&](const char* name, auto change, OSStatus result) {
         StateSpec s = spec();
@@ -232,16 +232,24 @@ TEST_P(State, RestoreChecksTheCodes) {
         change(s);
         cases.push_back({name, s, result});
     };
-    add("version 2", [](StateSpec& s) { s.versionValue = 2; }, kAudioUnitErr_InvalidPropertyValue);
-    add("no version", [](StateSpec& s) { s.version = false; }, kAudioUnitErr_InvalidPropertyValue);
-    add("the other edition's subtype", [&](StateSpec& s) { s.subtypeValue = other; },
+    add(
+        "version 2", [](StateSpec& s) { s.versionValue = 2; }, kAudioUnitErr_InvalidPropertyValue);
+    add(
+        "no version", [](StateSpec& s) { s.version = false; }, kAudioUnitErr_InvalidPropertyValue);
+    add(
+        "the other edition's subtype", [&](StateSpec& s) { s.subtypeValue = other; },
         kAudioUnitErr_InvalidPropertyValue);
-    add("no subtype", [](StateSpec& s) { s.subtype = false; }, kAudioUnitErr_InvalidPropertyValue);
-    add("another manufacturer", [](StateSpec& s) { s.manufacturerValue = 1; }, kAudioUnitErr_InvalidPropertyValue);
-    add("no manufacturer", [](StateSpec& s) { s.manufacturer = false; }, kAudioUnitErr_InvalidPropertyValue);
-    add("codes that are not numbers", [](StateSpec& s) { s.numbersAsStrings = true; },
+    add(
+        "no subtype", [](StateSpec& s) { s.subtype = false; }, kAudioUnitErr_InvalidPropertyValue);
+    add(
+        "another manufacturer", [](StateSpec& s) { s.manufacturerValue = 1; }, kAudioUnitErr_InvalidPropertyValue);
+    add(
+        "no manufacturer", [](StateSpec& s) { s.manufacturer = false; }, kAudioUnitErr_InvalidPropertyValue);
+    add(
+        "codes that are not numbers", [](StateSpec& s) { s.numbersAsStrings = true; },
         kAudioUnitErr_InvalidPropertyValue);
-    add("version 0x1001", [](StateSpec& s) { s.versionValue = 0x1001; }, noErr);
+    add(
+        "version 0x1001", [](StateSpec& s) { s.versionValue = 0x1001; }, noErr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(unit->setParameter(1, 0.123f), noErr);
@@ -303,7 +311,8 @@ TEST_P(State, BlobsThatDoNotFitTheTable) {
 
     // The other byte order: header and values swapped, names as they stand.
     std::vector<UInt8> swapped = saved;
-    for (size_t at = 0; at < 12 + static_cast<size_t>(4 * 48 * p); at += 4) std::reverse(&swapped[at], &swapped[at + 4]);
+    for (size_t at = 0; at < 12 + static_cast<size_t>(4 * 48 * p); at += 4)
+        std::reverse(&swapped[at], &swapped[at + 4]);
     putWord(swapped, 12, 0);  // program 0's first value: 0 either way round
     ASSERT_EQ(wordOf(swapped, 0), p << 24);
     std::vector<UInt8> expected = saved;

@@ -21,10 +21,10 @@ void countBeep(void*, SInt16) { ++beeps; }
 
 // The host application's records, found by the modules it loads (see CarbonHost.h, AudioToolbox.h).
 extern "C" {
-__attribute__((visibility("default"))) CarbonHostServicesRecord CarbonHostServices = {kCarbonHostServicesMagic,
-                                                                                      nullptr, countBeep, nullptr};
-__attribute__((visibility("default"))) AudioToolboxHostServicesRecord AudioToolboxHostServices = {
-    kAudioToolboxHostServicesMagic, nullptr};
+__attribute__((visibility("default")))
+CarbonHostServicesRecord CarbonHostServices = {kCarbonHostServicesMagic, nullptr, countBeep, nullptr};
+__attribute__((visibility("default")))
+AudioToolboxHostServicesRecord AudioToolboxHostServices = {kAudioToolboxHostServicesMagic, nullptr};
 }
 
 namespace auhost {
@@ -279,8 +279,8 @@ float HostedUnit::parameter(AudioUnitParameterID id, OSStatus* result) {
 std::string HostedUnit::parameterName(AudioUnitParameterID id, OSStatus* result) {
     AudioUnitParameterInfo info{};
     UInt32 size = sizeof info;
-    const OSStatus r = AudioUnitGetProperty(unit_, kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, id, &info,
-                                            &size);
+    const OSStatus r =
+        AudioUnitGetProperty(unit_, kAudioUnitProperty_ParameterInfo, kAudioUnitScope_Global, id, &info, &size);
     if (result != nullptr) *result = r;
     if (r != noErr) return {};
     if ((info.flags & kAudioUnitParameterFlag_CFNameRelease) != 0) CFRelease(info.cfNameString);
@@ -392,7 +392,8 @@ OSStatus HostedUnit::selectProgram(int32_t program) {
     CFDictionaryGetKeysAndValues(state, keys.data(), values.data());
     CFMutableDictionaryRef copy =
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    for (CFIndex i = 0; i < count; ++i) CFDictionarySetValue(copy, keys[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+    for (CFIndex i = 0; i < count; ++i)
+        CFDictionarySetValue(copy, keys[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
     CFDictionarySetValue(copy, CFSTR("data"), changed);
     CFRelease(changed);
     CFRelease(saved);

@@ -9,8 +9,8 @@
 #include "support/TempFolder.h"
 
 using cftest::Ref;
-using testsupport::TempFolder;
 using cftest::text;
+using testsupport::TempFolder;
 
 namespace {
 

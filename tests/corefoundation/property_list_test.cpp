@@ -143,8 +143,8 @@ TEST(CFPropertyList, OnlyPropertyListTypesAreWritten) {
     Ref<CFNumberRef> n(CFNumberCreate(nullptr, kCFNumberSInt32Type, &one));
     const void* keys[] = {n.get()};
     const void* values[] = {n.get()};
-    Ref<CFDictionaryRef> numberKeys(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-                                                       &kCFTypeDictionaryValueCallBacks));
+    Ref<CFDictionaryRef> numberKeys(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     EXPECT_EQ(CFPropertyListCreateData(nullptr, numberKeys, kCFPropertyListXMLFormat_v1_0, 0, nullptr), nullptr);
     EXPECT_EQ(CFPropertyListCreateData(nullptr, n, kCFPropertyListBinaryFormat_v1_0, 0, nullptr), nullptr);
 }
