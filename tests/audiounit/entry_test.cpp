@@ -4,6 +4,11 @@
 // work throws.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <new>
 #include <stdexcept>
@@ -107,6 +112,36 @@ TEST_P(ComponentEntries, EveryOpenMakesAnIndependentEngine) {
     ASSERT_EQ(a->setParameter(1, 0.25f), noErr);
     EXPECT_EQ(a->parameter(1), 0.25f);
     EXPECT_NE(b->parameter(1), 0.25f);
+}
+
+TEST_P(ComponentEntries, AnOpenThatRunsOutOfMemoryAnswersMemFullErr) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator does not fail under an address-space limit";
+#else
+    autest::module(product());  // loaded before the limit
+    // In a child process whose address space is capped just above what it
+    // uses, the engine cannot be made: the open answers -108 and leaves
+    // nothing open.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit limit{used + (1u << 20), used + (1u << 20)};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        ComponentInstance instance = nullptr;
+        const OSStatus result = OpenAComponent(autest::module(product()).unit(), &instance);
+        _exit(result == memFullErr && instance == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 INSTANTIATE_FOR_EACH_PRODUCT(ComponentEntries);

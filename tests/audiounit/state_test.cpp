@@ -369,4 +369,35 @@ TEST_P(State, BlobsThatDoNotFitTheTable) {
     EXPECT_EQ(table()[0].name, std::string(23, 'N'));
 }
 
+TEST_P(State, SeededRandomBlobsNeverReachOutsideTableOrData) {
+    // Headers of every kind (either byte order, counts small, at the table's
+    // size or huge, negative) over data of any length; run under the address
+    // sanitizer this shows that no blob reads or writes out of bounds.
+    uint32_t seed = 22222;
+    auto next = [&seed]() {
+        seed = seed * 196314165u + 907633515u;
+        return seed;
+    };
+    const int32_t counts[] = {0, 1, 47, 48, 49, product().programs, product().programs + 1, 0x7FFF, -1, 0x7FFFFFFF};
+    for (int round = 0; round < 80; ++round) {
+        std::vector<UInt8> blob(next() % 3 == 0 ? next() % 16 : next() % (saved.size() + 600));
+        for (UInt8& b : blob) b = static_cast<UInt8>(next() >> 24);
+        if (blob.size() >= 12) {
+            for (size_t at : {size_t{0}, size_t{4}, size_t{8}}) {
+                int32_t word = counts[next() % std::size(counts)];
+                if (next() % 2 == 0) word = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(word)));
+                putWord(blob, at, word);
+            }
+        }
+        StateSpec s = spec();
+        s.blob = &blob;
+        const OSStatus result = restore(s);
+        ASSERT_EQ(result, noErr) << "round " << round;
+    }
+    // The unit still saves a whole table.
+    CFPropertyListRef after = unit->saveState();
+    EXPECT_EQ(blobOf(after).size(), saved.size());
+    CFRelease(after);
+}
+
 INSTANTIATE_FOR_EACH_PRODUCT(State);
