@@ -255,8 +255,6 @@ OSStatus HostedUnit::render(UInt32 frames, float* left, float* right) {
     timeStamp_.mSampleTime = static_cast<Float64>(position_);
     const OSStatus result = AudioUnitRender(unit_, &flags, &timeStamp_, 0, frames, buffers.list());
     if (result != noErr) return result;
-    for (int c = 0; c < 2; ++c)
-        if (outputs[c] == nullptr) outputs[c] = static_cast<float*>(buffers.mBuffers[c].mData);
     position_ += frames;
     if (transport_.playing) framesSincePlaced_ += frames;
     transportChanged_ = false;

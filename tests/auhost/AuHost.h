@@ -112,9 +112,8 @@ public:
 
     OSStatus midi(uint8_t status, uint8_t data1, uint8_t data2, UInt32 offsetFrames = 0);
 
-    // Renders `frames` frames of output bus 0 into left and right (the
-    // unit's own buffers are used when the pointers are nullptr, and copied
-    // out); the timeline moves on by `frames` on success.
+    // Renders `frames` frames of output bus 0 into left and right; the
+    // timeline moves on by `frames` on success.
     OSStatus render(UInt32 frames, float* left, float* right);
     // The time stamp the next render carries.
     AudioTimeStamp& nextTimeStamp() { return timeStamp_; }
