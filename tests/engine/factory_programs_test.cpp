@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -146,7 +147,8 @@ Render renderProgram(int32_t program, float rate, const audition::Stereo& input)
                 first += d * d;
                 second += dd * dd;
             }
-            for (const double power : {level, lowLevel, first, second}) r.fingerprint.push_back(decibels(power / kFrame));
+            for (const double power : {level, lowLevel, first, second})
+                r.fingerprint.push_back(decibels(power / kFrame));
         }
     }
     return r;
@@ -161,7 +163,8 @@ std::vector<Render> renderEveryProgram(float rate) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {
         pool.emplace_back([&] {
-            for (int32_t p = next++; p < kNumPrograms; p = next++) renders[static_cast<size_t>(p)] = renderProgram(p, rate, input);
+            for (int32_t p = next++; p < kNumPrograms; p = next++)
+                renders[static_cast<size_t>(p)] = renderProgram(p, rate, input);
         });
     }
     for (std::thread& t : pool) t.join();
@@ -179,6 +182,37 @@ double distance(const Render& a, const Render& b) {
     return d / static_cast<double>(a.fingerprint.size());
 }
 
+// Stored list values select the entries they were written for: the engine's
+// decoding and the editor menus' (trunc(v * 100 - 0.005)) agree on an entry
+// inside the list. In the instrument every program has an oscillator: LFO1 or
+// LFO2 runs free into an Input destination at a level other than 0.
+TEST(FactoryProgramValues, ListsSelectTheirEntriesAndInstrumentProgramsHaveAnOscillator) {
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        SCOPED_TRACE(nameOf(p));
+        const float* values = Traits::factoryPresets()[p].values;
+        for (int32_t i = 0; i < kNumParams; ++i) {
+            EXPECT_GE(values[i], 0.0f) << i;
+            EXPECT_LE(values[i], 1.0f) << i;
+            const ParameterList list = parameterList(i);
+            if (list.list == nullptr) continue;
+            const int32_t entry = decodeListEntry(i, values[i]);
+            EXPECT_GE(entry, 0) << ParameterNameTab[i];
+            EXPECT_LT(entry, list.count) << ParameterNameTab[i];
+            EXPECT_EQ(dsp::truncToInt32(values[i] * 100.0f - 0.005f), entry) << ParameterNameTab[i];
+        }
+        if constexpr (kIsInstrument) {
+            bool oscillator = false;
+            for (const auto& [sync, send, dest] :
+                 {std::array{kLfo1Sync, kLfo1Send, kLfo1Dest}, std::array{kLfo2Sync, kLfo2Send, kLfo2Dest}}) {
+                const int32_t d = decodeListEntry(dest, values[dest]);
+                oscillator = oscillator ||
+                             (decodeListEntry(sync, values[sync]) == 0 && d >= 13 && d <= 15 && values[send] != 0.5f);
+            }
+            EXPECT_TRUE(oscillator);
+        }
+    }
+}
+
 class FactoryPrograms : public ::testing::TestWithParam<float> {};
 
 TEST_P(FactoryPrograms, EverySoundsWithinBoundsAndNoTwoAlike) {
@@ -190,8 +224,8 @@ TEST_P(FactoryPrograms, EverySoundsWithinBoundsAndNoTwoAlike) {
         EXPECT_LE(r.peak, 5.0f);
         EXPECT_GT(r.peak, 0.01f) << "silent";
         EXPECT_GT(r.deviation, 0.001) << "constant";
-        EXPECT_LE(r.limitedBlocks, kLimiterShare * r.blocks) << "limited in " << r.limitedBlocks << " of "
-                                                            << r.blocks << " blocks";
+        EXPECT_LE(r.limitedBlocks, kLimiterShare * r.blocks)
+            << "limited in " << r.limitedBlocks << " of " << r.blocks << " blocks";
     }
     // Two renders count as the same when their frames differ by less than a
     // tenth of a decibel on average.

@@ -24,8 +24,7 @@ private:
 // Adds one decaying voice into both channels from `start` seconds on, with its
 // own gains per channel, rendering `seconds` of it.
 template <typename Voice>
-void addVoice(Stereo& out, double rate, double start, double seconds, float gainLeft, float gainRight,
-              Voice voice) {
+void addVoice(Stereo& out, double rate, double start, double seconds, float gainLeft, float gainRight, Voice voice) {
     const auto frames = static_cast<int64_t>(out.left.size());
     const auto first = static_cast<int64_t>(std::llround(start * rate));
     const auto count = static_cast<int64_t>(seconds * rate);

@@ -10,9 +10,9 @@
 
 namespace audition {
 
-inline constexpr double kTempo = 120.0;        // beats per minute
+inline constexpr double kTempo = 120.0;  // beats per minute
 inline constexpr double kPhraseSeconds = 4.0;  // two bars of 4/4 at kTempo
-inline constexpr double kTailSeconds = 1.0;    // silence after the phrase: releases, echoes, reverbs
+inline constexpr double kTailSeconds = 1.0;  // silence after the phrase: releases, echoes, reverbs
 inline constexpr double kLengthSeconds = kPhraseSeconds + kTailSeconds;
 
 // One note of the instrument's phrase; times in seconds.
@@ -34,8 +34,8 @@ struct Stereo {
 
 // The effect's input, `frames` samples at `sampleRate`: kick, snare, closed and
 // open hats and a sustained chord for two bars, then silence. Peaks stay near
-// 0.5 (-6 dBFS), a level a mix leaves for its effects; the chord is slightly wider than the drums. The noise comes from a fixed
-// seed, so the signal is the same on every call.
+// 0.5 (-6 dBFS), a level a mix leaves for its effects; the chord is slightly wider than the drums. The noise comes from
+// a fixed seed, so the signal is the same on every call.
 Stereo drumLoop(double sampleRate, int64_t frames);
 
 }  // namespace audition

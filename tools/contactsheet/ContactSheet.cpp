@@ -62,7 +62,7 @@ struct Analysis {
     double level = -200.0, peak = -200.0, centroid = 0.0, levelSd = 0.0, flux = 0.0, centroidSd = 0.0;
     double width = 0.0, duty = 0.0, tail = -200.0;
     std::vector<std::vector<float>> spectrogram;  // per frame, power per FFT bin
-    std::vector<double> frameLevel;               // dBFS per frame
+    std::vector<double> frameLevel;  // dBFS per frame
     double sampleRate = 44100.0;
 };
 
@@ -90,8 +90,7 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-bool readStereo(const std::filesystem::path& path, std::vector<float>* left, std::vector<float>* right,
-                double* rate) {
+bool readStereo(const std::filesystem::path& path, std::vector<float>* left, std::vector<float>* right, double* rate) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) return false;
@@ -237,10 +236,10 @@ void drawTile(cairo_t* cr, int x0, int y0, const Entry& entry, const Analysis& a
         const size_t f = std::min(frames - 1, static_cast<size_t>(static_cast<double>(x) * frames / kTileWidth));
         const std::vector<float>& bins = a.spectrogram[f];
         for (int y = 0; y < kSpectrumHeight; ++y) {
-            const double lo = kLowHz * std::pow(kHighHz / kLowHz, static_cast<double>(kSpectrumHeight - 1 - y) /
-                                                                  kSpectrumHeight);
-            const double hi = kLowHz * std::pow(kHighHz / kLowHz, static_cast<double>(kSpectrumHeight - y) /
-                                                                  kSpectrumHeight);
+            const double lo =
+                kLowHz * std::pow(kHighHz / kLowHz, static_cast<double>(kSpectrumHeight - 1 - y) / kSpectrumHeight);
+            const double hi =
+                kLowHz * std::pow(kHighHz / kLowHz, static_cast<double>(kSpectrumHeight - y) / kSpectrumHeight);
             const auto k0 = static_cast<size_t>(std::floor(lo / binHz));
             const auto k1 = std::max(k0, static_cast<size_t>(std::floor(hi / binHz)));
             double p = 0.0;
@@ -377,9 +376,9 @@ int main(int argc, char** argv) {
         analyses.push_back(analyse(left, right, rate));
         const Analysis& a = analyses.back();
         char line[256];
-        std::snprintf(line, sizeof line, "%3d  %-24s %7.1f %6.1f %9.0f %7.2f %6.2f %8.2f %6.2f %5.2f %6.1f\n",
-                      e.number, e.name.c_str(), a.level, a.peak, a.centroid, a.levelSd, a.flux, a.centroidSd,
-                      a.width, a.duty, a.tail);
+        std::snprintf(line, sizeof line, "%3d  %-24s %7.1f %6.1f %9.0f %7.2f %6.2f %8.2f %6.2f %5.2f %6.1f\n", e.number,
+                      e.name.c_str(), a.level, a.peak, a.centroid, a.levelSd, a.flux, a.centroidSd, a.width, a.duty,
+                      a.tail);
         table << line;
     }
     std::fputs(table.str().c_str(), stdout);

@@ -29,8 +29,7 @@ RenderedAudio renderOffline(PluginHost& host, const OfflineRender& job) {
     if (job.transport == OfflineRender::Transport::NoTimeInfo)
         host.clearTimeInfo();
     else
-        host.setTimeInfo(job.tempo, job.position, job.transport == OfflineRender::Transport::Playing,
-                         job.sampleRate);
+        host.setTimeInfo(job.tempo, job.position, job.transport == OfflineRender::Transport::Playing, job.sampleRate);
 
     const auto block = static_cast<size_t>(job.blockSize);
     std::vector<float> inLeft(block), inRight(block), outLeft(block), outRight(block);

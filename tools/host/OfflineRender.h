@@ -29,9 +29,9 @@ struct OfflineRender {
 
     double sampleRate = 44100.0;
     int32_t blockSize = 512;
-    int32_t program = 0;                                 // selected before anything else
+    int32_t program = 0;  // selected before anything else
     std::vector<std::pair<int32_t, float>> parameters;  // then these values, in order
-    std::vector<TimedMidi> midi;                         // in any order
+    std::vector<TimedMidi> midi;  // in any order
     const AudioData* input = nullptr;  // the effect's input: a mono file feeds both inputs; silence past its end
     Transport transport = Transport::Playing;
     double tempo = 120.0;

@@ -75,8 +75,8 @@ std::string fileNameFor(int32_t program, const std::string& name) {
     std::snprintf(number, sizeof number, "%03d-", program);
     std::string file = number;
     for (const char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_';
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         file += keep ? c : '_';
     }
     return file + ".wav";
@@ -168,8 +168,7 @@ int renderAllCommand(const Arguments& args) {
         const std::string file = fileNameFor(p, name);
         if (!writeWav((folder / file).string(), rendered.audio, &error)) return fail(1, error);
         index << p << '\t' << name << '\t' << file << '\n';
-        std::printf("%3d %-24s peak %.4f%s\n", p, name.c_str(), rendered.peak,
-                    rendered.finite ? "" : "  NOT FINITE");
+        std::printf("%3d %-24s peak %.4f%s\n", p, name.c_str(), rendered.peak, rendered.finite ? "" : "  NOT FINITE");
         if (!rendered.finite) status = 1;
     }
     return status;

@@ -52,13 +52,15 @@ std::string formatValue(float v) {
     return text;
 }
 
-// Sounds when notes are played: LFO1 or LFO2 runs free into an Input destination at a level.
+// Sounds when notes are played: LFO1 or LFO2 runs free into an Input
+// destination ("Input L", "Input R", "Input L&R") at a level other than 0.
 bool hasOscillator(const presets::Patch& p) {
-    for (const int32_t base : {static_cast<int32_t>(kLfo1f), static_cast<int32_t>(kLfo2f)}) {
-        const int32_t dest = p.entryOf(base + 4);
-        const bool free = p.entryOf(base + 1) == 0;
-        const bool input = dest >= 13 && dest <= 15;
-        if (free && input && p.value(base + 3) != 0.5f) return true;
+    struct Lfo {
+        int32_t sync, send, dest;
+    };
+    for (const Lfo lfo : {Lfo{kLfo1Sync, kLfo1Send, kLfo1Dest}, Lfo{kLfo2Sync, kLfo2Send, kLfo2Dest}}) {
+        const int32_t dest = p.entryOf(lfo.dest);
+        if (p.entryOf(lfo.sync) == 0 && dest >= 13 && dest <= 15 && p.value(lfo.send) != 0.5f) return true;
     }
     return false;
 }
@@ -94,8 +96,8 @@ int rewrite(const std::string& path, const std::vector<Program>& programs, bool 
     bool sound = true;
     for (size_t p = 0; p < programs.size(); ++p) {
         if (names[p + 1] != programs[p].name)
-            return fail(path + ": program " + std::to_string(p + 1) + " is \"" + names[p + 1] +
-                        "\", its recipe is \"" + programs[p].name + "\"");
+            return fail(path + ": program " + std::to_string(p + 1) + " is \"" + names[p + 1] + "\", its recipe is \"" +
+                        programs[p].name + "\"");
         const std::string problem = check(programs[p], instrument);
         if (!problem.empty()) {
             fail("program " + std::to_string(p + 1) + " \"" + programs[p].name + "\": " + problem);

@@ -22,7 +22,7 @@ namespace presets {
 // An LFO's rate: synced to the tempo ("1/4" ...), or free running at a rate.
 struct Rate {
     const char* sync;  // an LFOSyncList entry; "none" for free running
-    float value;       // the rate parameter when free running
+    float value;  // the rate parameter when free running
 };
 Rate hz(float cyclesPerSecond);
 Rate synced(const char* entry);
