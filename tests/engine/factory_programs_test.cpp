@@ -21,6 +21,7 @@
 
 #include "Audition.h"
 #include "EngineTestSupport.h"
+#include "support/MidiList.h"
 
 namespace {
 
@@ -49,41 +50,17 @@ struct Render {
 
 double decibels(double power) { return 10.0 * std::log10(std::max(power, 1e-9)); }
 
-// One event list, of the messages `notes` start or end in [from, to).
-struct Events {
-    std::vector<VstMidiEvent> events;
-    std::vector<VstEvent*> pointers;
-    std::vector<char> storage;
-    VstEvents* list() {
-        storage.assign(sizeof(VstEvents) + events.size() * sizeof(VstEvent*), 0);
-        auto* l = reinterpret_cast<VstEvents*>(storage.data());
-        l->numEvents = static_cast<int32_t>(events.size());
-        for (size_t i = 0; i < events.size(); ++i) l->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
-        return l;
-    }
-};
-
-Events eventsIn(const std::vector<audition::Note>& notes, float rate, int64_t from, int64_t to) {
-    Events e;
-    auto add = [&e](uint8_t status, uint8_t note, uint8_t velocity) {
-        VstMidiEvent m{};
-        m.type = kVstMidiType;
-        m.byteSize = sizeof m;
-        m.midiData[0] = static_cast<char>(status);
-        m.midiData[1] = static_cast<char>(note);
-        m.midiData[2] = static_cast<char>(velocity);
-        e.events.push_back(m);
-    };
+// The phrase's messages that fall into [from, to): note-offs first, as a host
+// sends them, so a note that ends where the next one starts does not cut it.
+testsupport::MidiList eventsIn(const std::vector<audition::Note>& notes, float rate, int64_t from, int64_t to) {
+    testsupport::MidiList list;
     auto frame = [rate](double seconds) { return static_cast<int64_t>(std::llround(seconds * rate)); };
-    for (const audition::Note& n : notes) {
-        const int64_t off = frame(n.start + n.length);
-        if (off >= from && off < to) add(0x80, static_cast<uint8_t>(n.note), 0);
-    }
-    for (const audition::Note& n : notes) {
-        const int64_t on = frame(n.start);
-        if (on >= from && on < to) add(0x90, static_cast<uint8_t>(n.note), static_cast<uint8_t>(n.velocity));
-    }
-    return e;
+    auto inBlock = [from, to](int64_t f) { return f >= from && f < to; };
+    for (const audition::Note& n : notes)
+        if (inBlock(frame(n.start + n.length))) list.add(0x80, static_cast<uint8_t>(n.note), 0);
+    for (const audition::Note& n : notes)
+        if (inBlock(frame(n.start))) list.add(0x90, static_cast<uint8_t>(n.note), static_cast<uint8_t>(n.velocity));
+    return list;
 }
 
 Render renderProgram(int32_t program, float rate, const audition::Stereo& input) {
@@ -103,8 +80,7 @@ Render renderProgram(int32_t program, float rate, const audition::Stereo& input)
     for (int64_t at = 0; at < frames; at += kBlock) {
         const auto n = static_cast<int32_t>(std::min<int64_t>(kBlock, frames - at));
         if constexpr (kIsInstrument) {
-            Events events = eventsIn(phrase, rate, at, at + n);
-            if (!events.events.empty()) engine->processEvents(events.list());
+            eventsIn(phrase, rate, at, at + n).sendTo(*engine);
         }
         float* inputs[2] = {silence.data(), silence.data()};
         if constexpr (kIsEffect) {
