@@ -310,7 +310,8 @@ std::vector<Entry> entriesOf(const std::filesystem::path& folder) {
     }
     if (!entries.empty()) return entries;
     std::vector<std::filesystem::path> files;
-    for (const auto& item : std::filesystem::directory_iterator(folder))
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error))
         if (item.path().extension() == ".wav") files.push_back(item.path());
     std::sort(files.begin(), files.end());
     int number = 0;
