@@ -20,6 +20,7 @@
 
 #include "AuHost.h"
 #include "Commands.h"
+#include "OfflineRender.h"
 #include "WavFile.h"
 #include "platform/corefoundation/CoreFoundation.h"
 
@@ -65,17 +66,13 @@ struct Note {
     double start, length;
 };
 
-struct Message {
-    uint8_t status, data1, data2;
-};
-
 struct Options {
     std::string plugin, output, input, stateIn, stateOut;
     int32_t program = 0;
     bool programGiven = false;
     std::vector<std::pair<std::string, double>> params;
     std::vector<Note> notes;
-    std::vector<std::pair<double, Message>> events;
+    std::vector<std::pair<double, PluginHost::MidiMessage>> events;
     double rate = 0.0;
     int32_t block = 512;
     double tempo = 120.0, position = 0.0;
@@ -175,13 +172,13 @@ bool parseArguments(const std::vector<std::string>& args, Options* o) {
             if (p.size() != 3 || !parseTime(p[0], &time) || !parseInteger(p[1], 0, 127, &controller) ||
                 !parseInteger(p[2], 0, 127, &value))
                 return fail("--cc needs TIME:CONTROLLER:VALUE, not '" + v + "'");
-            o->events.push_back({time, {0xB0, static_cast<uint8_t>(controller), static_cast<uint8_t>(value)}});
+            o->events.push_back({time, {0xB0, static_cast<uint8_t>(controller), static_cast<uint8_t>(value), 0}});
         } else if (a == "--program-change") {
             double time = 0.0;
             int32_t program = 0;
             if (p.size() != 2 || !parseTime(p[0], &time) || !parseInteger(p[1], 0, 127, &program))
                 return fail("--program-change needs TIME:PROGRAM, not '" + v + "'");
-            o->events.push_back({time, {0xC0, static_cast<uint8_t>(program), 0}});
+            o->events.push_back({time, {0xC0, static_cast<uint8_t>(program), 0, 0}});
         } else if (a == "--rate") {
             if (!parseNumber(v, &o->rate) || o->rate < 8000.0 || o->rate > 384000.0)
                 return fail("--rate needs a sample rate 8000..384000");
@@ -210,15 +207,6 @@ bool parseArguments(const std::vector<std::string>& args, Options* o) {
     o->output = positional[1];
     return true;
 }
-
-int64_t frameAt(double seconds, double rate) { return static_cast<int64_t>(std::llround(seconds * rate)); }
-
-// One MIDI message at a frame; at the same frame note-offs come first, note-ons last.
-struct TimedMessage {
-    int64_t frame;
-    int32_t rank;
-    Message message;
-};
 
 std::unique_ptr<auhost::PluginModule> loadModule(const std::string& path) {
     std::string error;
@@ -319,6 +307,59 @@ int info(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Plays the job on a prepared unit, its program selected, as `render` plays it
+// on the VST face: the parameters, the transport, the input, then the blocks
+// with their MIDI; with a view, the host's event loop runs for each block's time.
+bool renderOnUnit(auhost::HostedUnit& unit, const OfflineRender& job, auhost::HostedView* view, RenderedAudio* out) {
+    std::vector<TimedMidi> timeline = job.midi;
+    std::stable_sort(timeline.begin(), timeline.end(), [](const TimedMidi& a, const TimedMidi& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
+    });
+    for (const auto& [index, value] : job.parameters)
+        unit.setParameter(static_cast<AudioUnitParameterID>(index), value);
+    if (job.transport == OfflineRender::Transport::NoTimeInfo)
+        unit.clearHostCallbacks();
+    else
+        unit.setTransport(auhost::Transport{job.tempo, job.position, job.transport == OfflineRender::Transport::Playing,
+                                            job.sampleRate});
+    if (job.input != nullptr) {
+        const AudioData& in = *job.input;
+        std::vector<float> left(static_cast<size_t>(in.frames())), right(left.size());
+        const auto channels = static_cast<size_t>(in.channels);
+        for (size_t i = 0; i < left.size(); ++i) {
+            left[i] = in.samples[i * channels];
+            right[i] = channels > 1 ? in.samples[i * channels + 1] : left[i];
+        }
+        unit.setInput(std::move(left), std::move(right));
+    }
+
+    const auto block = static_cast<size_t>(job.blockSize);
+    std::vector<float> l(block), r(block);
+    out->audio.sampleRate = static_cast<int32_t>(job.sampleRate);
+    out->audio.channels = 2;
+    out->audio.samples.reserve(static_cast<size_t>(std::max<int64_t>(job.frames, 0)) * 2);
+    size_t next = 0;
+    for (int64_t position = 0; position < job.frames; position += job.blockSize) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(job.blockSize, job.frames - position));
+        for (; next < timeline.size() && timeline[next].frame < position + n; ++next) {
+            const PluginHost::MidiMessage& m = timeline[next].message;
+            const auto offset = static_cast<UInt32>(std::max<int64_t>(0, timeline[next].frame - position));
+            unit.midi(m.status, m.data1, m.data2, offset);
+        }
+        const OSStatus result = unit.render(static_cast<UInt32>(n), l.data(), r.data());
+        if (result != noErr) return fail("render failed (" + std::to_string(result) + ")");
+        if (view != nullptr) view->runEventLoop(static_cast<double>(n) / job.sampleRate);
+        for (int32_t i = 0; i < n; ++i) {
+            for (const float v : {l[static_cast<size_t>(i)], r[static_cast<size_t>(i)]}) {
+                if (!std::isfinite(v)) out->finite = false;
+                out->peak = std::max(out->peak, static_cast<double>(std::fabs(v)));
+                out->audio.samples.push_back(v);
+            }
+        }
+    }
+    return true;
+}
+
 int render(const std::vector<std::string>& args) {
     Options o;
     if (!parseArguments(args, &o)) return 2;
@@ -342,56 +383,44 @@ int render(const std::vector<std::string>& args) {
     }
     if (o.rate == 0.0) o.rate = 44100.0;
 
-    std::vector<TimedMessage> timeline;
-    double lastTime = 0.0;
-    for (const Note& n : o.notes) {
-        const auto note = static_cast<uint8_t>(n.note);
-        timeline.push_back({frameAt(n.start, o.rate), 2, {0x90, note, static_cast<uint8_t>(n.velocity)}});
-        timeline.push_back({frameAt(n.start + n.length, o.rate), 0, {0x80, note, 0}});
-        lastTime = std::max(lastTime, n.start + n.length);
-    }
-    for (const auto& [time, message] : o.events) {
-        timeline.push_back({frameAt(time, o.rate), 1, message});
-        lastTime = std::max(lastTime, time);
-    }
-    std::stable_sort(timeline.begin(), timeline.end(), [](const TimedMessage& a, const TimedMessage& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
-    });
-    int64_t total = 0;
-    if (o.length > 0.0)
-        total = frameAt(o.length, o.rate);
-    else if (takesInput)
-        total = input.frames();
-    else
-        total = frameAt(lastTime + 2.0, o.rate);
-    if (total <= 0) return failWith(2, "nothing to render: the length is 0 samples");
-
-    OSStatus result = unit->prepare(o.rate, static_cast<UInt32>(o.block));
-    if (result != noErr) return failWith(1, "the unit refused the formats (" + std::to_string(result) + ")");
-    if (!o.stateIn.empty() && !unit->readState(o.stateIn, &error)) return failWith(1, error);
-    if (o.stateIn.empty() || o.programGiven) {
-        result = unit->selectProgram(o.program);
-        if (result != noErr)
-            return failWith(2, "--program " + std::to_string(o.program) + ": the unit has no such program");
-    }
+    OfflineRender job;
+    job.sampleRate = o.rate;
+    job.blockSize = o.block;
+    job.program = o.program;
     for (const auto& [name, value] : o.params) {
         const int32_t index = parameterIndex(*unit, name);
         if (index < 0) return failWith(2, "no parameter named '" + name + "'");
-        unit->setParameter(static_cast<AudioUnitParameterID>(index), static_cast<float>(value));
+        job.parameters.emplace_back(index, static_cast<float>(value));
     }
-    if (o.timeInfo)
-        unit->setTransport(auhost::Transport{o.tempo, o.position, o.playing, o.rate});
+    double lastTime = 0.0;
+    for (const Note& n : o.notes) {
+        job.addNote(n.note, n.velocity, n.start, n.length);
+        lastTime = std::max(lastTime, n.start + n.length);
+    }
+    for (const auto& [time, message] : o.events) {
+        job.addControl(time, message);
+        lastTime = std::max(lastTime, time);
+    }
+    if (!o.timeInfo)
+        job.transport = OfflineRender::Transport::NoTimeInfo;
+    else if (!o.playing)
+        job.transport = OfflineRender::Transport::Stopped;
+    job.tempo = o.tempo;
+    job.position = o.position;
+    if (takesInput) job.input = &input;
+    if (o.length > 0.0)
+        job.frames = job.frameAt(o.length);
+    else if (takesInput)
+        job.frames = input.frames();
     else
-        unit->clearHostCallbacks();
-    if (takesInput) {
-        std::vector<float> left(static_cast<size_t>(input.frames())), right(left.size());
-        const auto channels = static_cast<size_t>(input.channels);
-        for (size_t i = 0; i < left.size(); ++i) {
-            left[i] = input.samples[i * channels];
-            right[i] = channels > 1 ? input.samples[i * channels + 1] : left[i];
-        }
-        unit->setInput(std::move(left), std::move(right));
-    }
+        job.frames = job.frameAt(lastTime + 2.0);
+    if (job.frames <= 0) return failWith(2, "nothing to render: the length is 0 samples");
+
+    const OSStatus prepared = unit->prepare(o.rate, static_cast<UInt32>(o.block));
+    if (prepared != noErr) return failWith(1, "the unit refused the formats (" + std::to_string(prepared) + ")");
+    if (!o.stateIn.empty() && !unit->readState(o.stateIn, &error)) return failWith(1, error);
+    if ((o.stateIn.empty() || o.programGiven) && unit->selectProgram(o.program) != noErr)
+        return failWith(2, "--program " + std::to_string(o.program) + ": the unit has no such program");
     std::unique_ptr<auhost::HostedView> view;
     if (o.view) {
         OSStatus created = noErr;
@@ -399,39 +428,14 @@ int render(const std::vector<std::string>& args) {
         if (!view || created != noErr)
             return failWith(1, "the Carbon view was not created (" + std::to_string(created) + ")");
     }
+    RenderedAudio rendered;
+    if (!renderOnUnit(*unit, job, view.get(), &rendered)) return 1;
 
-    const auto block = static_cast<size_t>(o.block);
-    std::vector<float> l(block), r(block);
-    AudioData out;
-    out.sampleRate = static_cast<int32_t>(o.rate);
-    out.channels = 2;
-    out.samples.reserve(static_cast<size_t>(total) * 2);
-    size_t next = 0;
-    double peak = 0.0;
-    bool finite = true;
-    for (int64_t position = 0; position < total; position += o.block) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(o.block, total - position));
-        for (; next < timeline.size() && timeline[next].frame < position + n; ++next) {
-            const Message& m = timeline[next].message;
-            const auto offset = static_cast<UInt32>(std::max<int64_t>(0, timeline[next].frame - position));
-            unit->midi(m.status, m.data1, m.data2, offset);
-        }
-        result = unit->render(static_cast<UInt32>(n), l.data(), r.data());
-        if (result != noErr) return failWith(1, "render failed (" + std::to_string(result) + ")");
-        if (view) view->runEventLoop(static_cast<double>(n) / o.rate);
-        for (int32_t i = 0; i < n; ++i) {
-            for (const float v : {l[static_cast<size_t>(i)], r[static_cast<size_t>(i)]}) {
-                if (!std::isfinite(v)) finite = false;
-                peak = std::max(peak, static_cast<double>(std::fabs(v)));
-                out.samples.push_back(v);
-            }
-        }
-    }
-    if (!writeWav(o.output, out, &error)) return failWith(1, error);
+    if (!writeWav(o.output, rendered.audio, &error)) return failWith(1, error);
     if (!o.stateOut.empty() && !unit->writeState(o.stateOut, &error)) return failWith(1, error);
     std::printf("%s: %lld frames, 2 channels, %d Hz, peak %.4f\n", o.output.c_str(),
-                static_cast<long long>(out.frames()), out.sampleRate, peak);
-    if (!finite) return failWith(1, "the output holds samples that are not finite");
+                static_cast<long long>(rendered.audio.frames()), rendered.audio.sampleRate, rendered.peak);
+    if (!rendered.finite) return failWith(1, "the output holds samples that are not finite");
     return 0;
 }
 
