@@ -57,7 +57,7 @@ const PropertyRow kRows[] = {
 
 class Properties : public EachProduct {};
 
-TEST_P(Properties, EveryRowAnswersAsSpecified) {
+TEST_P(Properties, EveryRowAnswersAsItsTableSays) {
     auto unit = autest::openUnit(product());
     ASSERT_TRUE(unit);
     for (const PropertyRow& row : kRows) {

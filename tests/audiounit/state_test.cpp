@@ -63,7 +63,7 @@ int32_t wordOf(const std::vector<UInt8>& blob, size_t at) {
 void putWord(std::vector<UInt8>& blob, size_t at, int32_t w) { std::memcpy(blob.data() + at, &w, 4); }
 
 // A state dictionary with these codes and, when given, this blob and name.
-struct StateSpec {
+struct StateContents {
     bool version = true;
     SInt32 versionValue = 0;
     bool subtype = true;
@@ -76,27 +76,27 @@ struct StateSpec {
     const char* name = nullptr;
 };
 
-CFDictionaryRef makeState(const StateSpec& spec) {
+CFDictionaryRef makeState(const StateContents& c) {
     CFMutableDictionaryRef d =
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     auto setNumber = [&](CFStringRef key, SInt32 value) {
-        CFTypeRef v = spec.numbersAsStrings
+        CFTypeRef v = c.numbersAsStrings
                           ? static_cast<CFTypeRef>(CFStringCreateWithCString(nullptr, "0", kCFStringEncodingUTF8))
                           : static_cast<CFTypeRef>(CFNumberCreate(nullptr, kCFNumberSInt32Type, &value));
         CFDictionarySetValue(d, key, v);
         CFRelease(v);
     };
-    if (spec.version) setNumber(CFSTR("version"), spec.versionValue);
-    if (spec.subtype) setNumber(CFSTR("subtype"), spec.subtypeValue);
-    if (spec.manufacturer) setNumber(CFSTR("manufacturer"), spec.manufacturerValue);
-    if (spec.blob != nullptr) {
-        CFDataRef data = CFDataCreate(nullptr, spec.blob->data(), static_cast<CFIndex>(spec.blob->size()));
+    if (c.version) setNumber(CFSTR("version"), c.versionValue);
+    if (c.subtype) setNumber(CFSTR("subtype"), c.subtypeValue);
+    if (c.manufacturer) setNumber(CFSTR("manufacturer"), c.manufacturerValue);
+    if (c.blob != nullptr) {
+        CFDataRef data = CFDataCreate(nullptr, c.blob->data(), static_cast<CFIndex>(c.blob->size()));
         CFDictionarySetValue(d, CFSTR("data"), data);
         CFRelease(data);
     }
-    if (spec.dataNotData) CFDictionarySetValue(d, CFSTR("data"), CFSTR("not data"));
-    if (spec.name != nullptr) {
-        CFStringRef name = CFStringCreateWithCString(nullptr, spec.name, kCFStringEncodingUTF8);
+    if (c.dataNotData) CFDictionarySetValue(d, CFSTR("data"), CFSTR("not data"));
+    if (c.name != nullptr) {
+        CFStringRef name = CFStringCreateWithCString(nullptr, c.name, kCFStringEncodingUTF8);
         CFDictionarySetValue(d, CFSTR("name"), name);
         CFRelease(name);
     }
@@ -125,12 +125,12 @@ protected:
         CFRelease(s);
         ASSERT_FALSE(saved.empty());
     }
-    StateSpec spec() const {
-        StateSpec s;
+    StateContents contents() const {
+        StateContents s;
         s.subtypeValue = static_cast<SInt32>(product().subtype);
         return s;
     }
-    OSStatus restore(const StateSpec& s) {
+    OSStatus restore(const StateContents& s) {
         CFDictionaryRef d = makeState(s);
         const OSStatus result = unit->restoreState(d);
         CFRelease(d);
@@ -186,7 +186,7 @@ TEST_P(State, RoundTripIntoANewInstanceGivesBackEveryProgram) {
         std::snprintf(name, 24, "Program %d", j);
     }
     putWord(blob, 8, 3);
-    StateSpec s = spec();
+    StateContents s = contents();
     s.blob = &blob;
     s.name = "My song";
     ASSERT_EQ(restore(s), noErr);
@@ -218,42 +218,32 @@ TEST_P(State, RoundTripIntoANewInstanceGivesBackEveryProgram) {
 
 TEST_P(State, RestoreChecksTheCodes) {
     const std::vector<UInt8> blob = saved;
+    using Change = void (*)(StateContents&, SInt32 otherSubtype);
     struct Case {
         const char* name;
-        StateSpec spec;
+        Change change;
         OSStatus result;
+    };
+    constexpr OSStatus kRefused = kAudioUnitErr_InvalidPropertyValue;
+    const Case cases[] = {
+        {"version 2", [](StateContents& s, SInt32) { s.versionValue = 2; }, kRefused},
+        {"no version", [](StateContents& s, SInt32) { s.version = false; }, kRefused},
+        {"the other edition's subtype", [](StateContents& s, SInt32 other) { s.subtypeValue = other; }, kRefused},
+        {"no subtype", [](StateContents& s, SInt32) { s.subtype = false; }, kRefused},
+        {"another manufacturer", [](StateContents& s, SInt32) { s.manufacturerValue = 1; }, kRefused},
+        {"no manufacturer", [](StateContents& s, SInt32) { s.manufacturer = false; }, kRefused},
+        {"codes that are not numbers", [](StateContents& s, SInt32) { s.numbersAsStrings = true; }, kRefused},
+        {"version 0x1001", [](StateContents& s, SInt32) { s.versionValue = 0x1001; }, noErr},
     };
     const SInt32 other =
         static_cast<SInt32>(product().inputs > 0 ? MakeFourCharCode("KVDX") : MakeFourCharCode("KVDQ"));
-    std::vector<Case> cases;
-    auto add = [&](const char* name, auto change, OSStatus result) {
-        StateSpec s = spec();
-        s.blob = &blob;
-        change(s);
-        cases.push_back({name, s, result});
-    };
-    add(
-        "version 2", [](StateSpec& s) { s.versionValue = 2; }, kAudioUnitErr_InvalidPropertyValue);
-    add(
-        "no version", [](StateSpec& s) { s.version = false; }, kAudioUnitErr_InvalidPropertyValue);
-    add(
-        "the other edition's subtype", [&](StateSpec& s) { s.subtypeValue = other; },
-        kAudioUnitErr_InvalidPropertyValue);
-    add(
-        "no subtype", [](StateSpec& s) { s.subtype = false; }, kAudioUnitErr_InvalidPropertyValue);
-    add(
-        "another manufacturer", [](StateSpec& s) { s.manufacturerValue = 1; }, kAudioUnitErr_InvalidPropertyValue);
-    add(
-        "no manufacturer", [](StateSpec& s) { s.manufacturer = false; }, kAudioUnitErr_InvalidPropertyValue);
-    add(
-        "codes that are not numbers", [](StateSpec& s) { s.numbersAsStrings = true; },
-        kAudioUnitErr_InvalidPropertyValue);
-    add(
-        "version 0x1001", [](StateSpec& s) { s.versionValue = 0x1001; }, noErr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(unit->setParameter(1, 0.123f), noErr);
-        EXPECT_EQ(restore(c.spec), c.result);
+        StateContents state = contents();
+        state.blob = &blob;
+        c.change(state, other);
+        EXPECT_EQ(restore(state), c.result);
         // A refused state changes nothing; a taken one loads program 0.
         EXPECT_EQ(unit->parameter(1), c.result == noErr ? programsOf(saved)[0].values[1] : 0.123f);
     }
@@ -274,17 +264,17 @@ TEST_P(State, PresetNameAndMissingData) {
     AudioUnitAddPropertyListener(unit->unit(), kAudioUnitProperty_CurrentPreset, listener, &heard);
     AudioUnitAddPropertyListener(unit->unit(), kAudioUnitProperty_PresentPreset, listener, &heard);
 
-    StateSpec named = spec();
+    StateContents named = contents();
     named.name = "Verse";
     ASSERT_EQ(unit->setParameter(1, 0.3f), noErr);
     EXPECT_EQ(restore(named), noErr);  // no "data": only the name changes
     EXPECT_EQ(presentPresetName(*unit), "Verse");
     EXPECT_EQ(unit->parameter(1), 0.3f);
     EXPECT_EQ(heard.ids, (std::vector<AudioUnitPropertyID>{28, 36}));
-    EXPECT_EQ(restore(spec()), noErr);
+    EXPECT_EQ(restore(contents()), noErr);
     EXPECT_EQ(presentPresetName(*unit), "Untitled");
 
-    StateSpec notData = spec();
+    StateContents notData = contents();
     notData.dataNotData = true;
     notData.name = "Chorus";
     EXPECT_EQ(restore(notData), -1);
@@ -293,7 +283,7 @@ TEST_P(State, PresetNameAndMissingData) {
     const std::vector<UInt8> empty;
     const std::vector<UInt8> header5(5, 0);
     for (const auto* blob : {&empty, &header5}) {
-        StateSpec s = spec();
+        StateContents s = contents();
         s.blob = blob;
         EXPECT_EQ(restore(s), noErr);
         EXPECT_EQ(unit->parameter(1), 0.3f);  // nothing restored
@@ -304,7 +294,7 @@ TEST_P(State, BlobsThatDoNotFitTheTable) {
     const int32_t p = product().programs;
     const std::vector<Program> before = programsOf(saved);
     auto restoreBlob = [&](const std::vector<UInt8>& blob) {
-        StateSpec s = spec();
+        StateContents s = contents();
         s.blob = &blob;
         return restore(s);
     };
@@ -389,7 +379,7 @@ TEST_P(State, SeededRandomBlobsNeverReachOutsideTableOrData) {
                 putWord(blob, at, word);
             }
         }
-        StateSpec s = spec();
+        StateContents s = contents();
         s.blob = &blob;
         const OSStatus result = restore(s);
         ASSERT_EQ(result, noErr) << "round " << round;
