@@ -19,6 +19,16 @@ TEST_P(Render, WithoutMidiLikeTheVstFace) {
     EXPECT_EQ(autest::firstDifference(au, vst), -1);
 }
 
+TEST_P(Render, BypassAndRenderQualityChangeNothingHeard) {
+    // The engine does not implement bypass: the output is processed as before.
+    Session s;
+    auto unit = autest::preparedUnit(product(), 44100.0, static_cast<UInt32>(s.blockSize));
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->set(kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0, UInt32{1}), noErr);
+    ASSERT_EQ(unit->set(kAudioUnitProperty_RenderQuality, kAudioUnitScope_Global, 0, UInt32{0}), noErr);
+    EXPECT_EQ(autest::firstDifference(autest::renderAu(*unit, s), autest::renderVst(product(), s)), -1);
+}
+
 TEST_P(Render, MidiIsDeliveredByTheNextRender) {
     // Notes (the instrument plays them; the effect ignores them), a controller
     // and a pitch bend, at frames inside their blocks, two of them at once.
