@@ -20,7 +20,9 @@
 #include <memory>
 
 #include "engine/Parameters.h"
+#include "editor/ResponseCurve.h"
 #include "engine/Programs.h"
+#include "engine/dsp/DspRandom.h"
 #include "engine/dsp/filters/Filter.h"
 #include "platform/vstgui/AEffGUIEditor.h"
 #include "platform/vstgui/CControls.h"
@@ -60,8 +62,6 @@ inline constexpr int32_t kNumMenus = 16;
 inline constexpr int32_t kNumRockers = 5;
 inline constexpr int32_t kNumKickButtons = 4;
 inline constexpr int32_t kNumFileButtons = 4;
-inline constexpr int32_t kImpulseLength = 256;
-inline constexpr int32_t kResponseColumns = 134;
 inline constexpr int32_t kMenuItemsPerColumn = 24;
 
 class VornEditor : public AEffGUIEditor, public CControlListener {
@@ -85,6 +85,10 @@ public:
     void setParameter(int32_t index, float value) override;
     // [main thread] Listener of every control.
     void valueChanged(CDrawContext* context, CControl* control) override;
+    // [main thread] Recomputes the filter-response curve from the engine's
+    // current filter settings and hands it to the display view while the
+    // window is open and the credits are not shown. Allocates nothing.
+    void calcImpulseRespone();
     // [main thread] Writes the open window's picture as PNG; false when closed.
     bool saveImage(const char* pngPath) override;
 
@@ -143,6 +147,9 @@ public:
     float impulseB[kImpulseLength] = {};
     std::unique_ptr<float[]> displayFilter;
     dsp::FilterKernel displayKernel = nullptr;
+    // The response display's own generator state (the analog ladder's noise),
+    // bound to the main thread while the curve is computed.
+    dsp::DspRandomState displayRandom;
 
     // The program clipboard of the copy and paste buttons.
     float clipboardParams[kNumParams] = {};
