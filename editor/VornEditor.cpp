@@ -182,13 +182,6 @@ void VornEditor::setParameter(int32_t index, float value) {
     updatesInFlight.fetch_sub(1, std::memory_order_seq_cst);
 }
 
-void VornEditor::idle() { AEffGUIEditor::idle(); }
-
-void VornEditor::valueChanged(CDrawContext* context, CControl* control) {
-    (void)context;
-    (void)control;
-}
-
 bool VornEditor::saveImage(const char* pngPath) { return frame != nullptr && pngPath != nullptr && frame->savePng(pngPath); }
 
 void VornEditor::addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long value) {

@@ -57,6 +57,11 @@ enum EditorTag : int32_t {
     kTagCredits = 152,
 };
 
+// The mouse-button state that arms MIDI learn on a knob or step button: the
+// primary button with Shift and Ctrl (the kit's kControl), nothing else.
+inline constexpr long kLearnGesture = kLButton | kShift | kControl;
+static_assert(kLearnGesture == 25);
+
 inline constexpr int32_t kNumKnobs = 15;
 inline constexpr int32_t kNumMenus = 16;
 inline constexpr int32_t kNumRockers = 5;
@@ -151,9 +156,11 @@ public:
     // bound to the main thread while the curve is computed.
     dsp::DspRandomState displayRandom;
 
-    // The program clipboard of the copy and paste buttons.
+    // The program clipboard of the copy and paste buttons; empty until the
+    // first copy.
     float clipboardParams[kNumParams] = {};
     char clipboardName[kProgramNameSize] = {};
+    bool clipboardFilled = false;
 
     // The editor's random generator (step LEDs at opening, random patch).
     uint32_t randomState;
@@ -162,6 +169,15 @@ public:
     std::atomic<int32_t> updatesInFlight{0};
 
 private:
+    // One draw of the editor's generator times `scale`.
+    float randomDraw(float scale);
+    // The random patch's 48 plain parameter writes (39 draws).
+    void randomPatch();
+    // Program-menu entries from the engine's program names.
+    void refreshProgramNames();
+    // The program and bank file command of a file button (on its press).
+    void fileCommand(int32_t tag);
+
     // Clears editorOpen and waits until no update from another thread can
     // still be touching a control.
     void shutUpdates();

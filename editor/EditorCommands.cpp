@@ -1,0 +1,344 @@
+// The editor's commands: what each control does to the engine when the user
+// changes it, and what the display then shows about it.
+//
+// Every command runs on the main thread, inside the frame's one event path
+// (a mouse or wheel event dispatched by CFrame), the thread that open and
+// close run on, so no command can meet a window being torn down. Parameter
+// writes come back to the editor through VornEditor::setParameter on this
+// same thread.
+
+#include <algorithm>
+#include <cstring>
+
+#include "editions/EditionTraits.h"
+#include "editor/CScope.h"
+#include "editor/MakersPage.h"
+#include "editor/VornEditor.h"
+#include "engine/VornAudio.h"
+#include "engine/dsp/FastMath.h"
+#include "platform/vstgui/CDrawContext.h"
+#include "platform/vstgui/COptionMenu.h"
+
+namespace {
+
+// What the display shows for a control: a tool-text group and a value line.
+enum class ValueLine : uint8_t {
+    Unchanged,  // no tool text either
+    Cleared,
+    Plain,      // the control's value v
+    Cutoff,     // 20000 x fastExp(6 (v - 1)), in Hz
+    Send,       // (v - 0.5) x 2
+};
+
+struct DisplayRow {
+    int8_t group;
+    ValueLine line;
+    const char* label;
+};
+
+constexpr int32_t kLastShownTag = kTagStepSyncStep;  // tags above show nothing
+
+constexpr DisplayRow displayRowOf(int32_t tag) {
+    switch (tag) {
+        case kCutoff:
+        case kCutoff2: return {0, ValueLine::Cutoff, "Cutoff in Hz"};
+        case kReso:
+        case kReso2: return {1, ValueLine::Plain, "Resonance"};
+        case kRouting: return {5, ValueLine::Cleared, ""};
+        case kDistType: return {4, ValueLine::Cleared, ""};
+        case kDrive: return {4, ValueLine::Plain, "Drive"};
+        case kVolume: return {2, ValueLine::Plain, "Volume"};
+        case kDryWet: return {3, ValueLine::Plain, "Dry/wet mix"};
+        case kLfo1f:
+        case kLfo2f: return {6, ValueLine::Plain, "OSC frequency"};
+        case kLfo1Sync:
+        case kLfo2Sync:
+        case kStepSync:
+        case kTagLfo1SyncStep:
+        case kTagLfo2SyncStep:
+        case kTagStepSyncStep: return {7, ValueLine::Cleared, ""};
+        case kLfo1Shape:
+        case kLfo2Shape:
+        case kStepShape: return {8, ValueLine::Cleared, ""};
+        case kLfo1Send:
+        case kLfo2Send:
+        case kStepSend: return {9, ValueLine::Send, "Send level"};
+        case kLfo1Dest:
+        case kLfo2Dest:
+        case kStepDest: return {10, ValueLine::Cleared, ""};
+        case kEnvTime: return {11, ValueLine::Plain, "Envelope follower time"};
+        case kEnvSend: return {13, ValueLine::Send, "Send level"};
+        case kEnvDest: return {12, ValueLine::Cleared, ""};
+        case kDelaySend: return {14, ValueLine::Plain, "Send level"};
+        case kDelayType: return {15, ValueLine::Cleared, ""};
+        case kDelaySync: return {16, ValueLine::Cleared, ""};
+        default: break;
+    }
+    if (tag >= kStep1 && tag < kStep1 + kNumSteps) return {17, ValueLine::Cleared, ""};
+    return {-1, ValueLine::Unchanged, ""};  // filter types, rand, commands, anything else
+}
+
+// The sync menu a rocker steps and that menu's entry count.
+struct SyncRocker {
+    int32_t param;
+    int32_t entries;
+};
+
+constexpr SyncRocker syncRockerOf(int32_t tag) {
+    switch (tag) {
+        case kTagLfo1SyncStep: return {kLfo1Sync, 25};   // LFOSyncList
+        case kTagLfo2SyncStep: return {kLfo2Sync, 25};   // LFOSyncList
+        case kTagStepSyncStep: return {kStepSync, 25};   // StepSyncList
+        case kTagDelaySyncStep: return {kDelaySync, 12};  // DelaySyncList
+        default: return {-1, 0};
+    }
+}
+
+constexpr bool isMenuParam(int32_t tag) {
+    switch (tag) {
+        case kFilterType:
+        case kFilterType2:
+        case kRouting:
+        case kDistType:
+        case kLfo1Sync:
+        case kLfo1Shape:
+        case kLfo1Dest:
+        case kLfo2Sync:
+        case kLfo2Shape:
+        case kLfo2Dest:
+        case kEnvDest:
+        case kDelayType:
+        case kDelaySync:
+        case kStepSync:
+        case kStepShape:
+        case kStepDest: return true;
+        default: return false;
+    }
+}
+
+constexpr bool isKnobOrStepParam(int32_t tag) {
+    switch (tag) {
+        case kCutoff:
+        case kReso:
+        case kCutoff2:
+        case kReso2:
+        case kDrive:
+        case kVolume:
+        case kDryWet:
+        case kLfo1f:
+        case kLfo1Send:
+        case kLfo2f:
+        case kLfo2Send:
+        case kEnvTime:
+        case kEnvSend:
+        case kDelaySend:
+        case kStepSend: return true;
+        default: return tag >= kStep1 && tag < kStep1 + kNumSteps;
+    }
+}
+
+// The random patch: one draw of the editor's generator, u, scaled by a
+// constant, each 2.33e-10 times a factor in single precision.
+constexpr float kRand1 = 2.33e-10f;          // factor 1
+constexpr float kRand080 = 1.864e-10f;       // 0.8
+constexpr float kRand058 = 1.3514e-10f;      // 0.58
+constexpr float kRand025 = 5.825e-11f;       // 0.25
+constexpr float kRand021 = 4.893e-11f;       // 0.21
+constexpr float kRand020 = 4.6599998e-11f;   // 0.2
+constexpr float kRand018 = 4.194e-11f;       // 0.18
+constexpr float kRand015 = 3.4949998e-11f;   // 0.15
+constexpr float kRand012 = 2.796e-11f;       // 0.12
+constexpr float kRand008 = 1.8640001e-11f;   // 0.08
+constexpr float kRand599 = 1.39567e-9f;      // 5.99
+// Disttype by (int)(u x kRand599): "Tube amp", "Hard clip", "Presence", then "Compressor".
+constexpr float kRandomDistTypes[6] = {0.02f, 0.03f, 0.04f, 0.11f, 0.11f, 0.11f};
+constexpr float kInputBoth = 0.155f;  // LFO1dest "Input L&R"
+
+constexpr float kListStep = 0.01f;  // one list entry in the list encoding
+
+}  // namespace
+
+float VornEditor::randomDraw(float scale) {
+    randomState = dsp::lcgNext(randomState);
+    return static_cast<float>(randomState) * scale;
+}
+
+void VornEditor::randomPatch() {
+    AudioEffect* fx = effect;
+    auto set = [fx](int32_t index, float value) { fx->setParameter(index, value); };
+    set(kFilterType, randomDraw(kRand058));
+    set(kCutoff, 0.2f + randomDraw(kRand080));
+    set(kReso, randomDraw(kRand080));
+    set(kFilterType2, randomDraw(kRand058));
+    set(kCutoff2, 0.2f + randomDraw(kRand080));
+    set(kReso2, randomDraw(kRand080));
+    set(kRouting, randomDraw(kRand008));
+    set(kDistType, kRandomDistTypes[dsp::clampIndex(dsp::truncToInt32(randomDraw(kRand599)), 6)]);
+    set(kDrive, 0.5f);
+    set(kVolume, 0.5f);
+    set(kDryWet, 1.0f);
+    set(kLfo1f, 1.0f);
+    randomDraw(kRand1);  // drawn and not used: LFO1 always runs free
+    set(kLfo1Sync, 0.0f);
+    set(kLfo1Shape, randomDraw(kRand015));
+    set(kLfo1Send, 1.0f);
+    set(kLfo1Dest, kInputBoth);
+    set(kLfo2f, randomDraw(kRand1));
+    set(kLfo2Sync, randomDraw(kRand025));
+    if (randomDraw(kRand1) < 0.3f) set(kLfo2Sync, 0.0f);
+    set(kLfo2Shape, randomDraw(kRand015));
+    set(kLfo2Send, randomDraw(kRand1));
+    set(kLfo2Dest, randomDraw(kRand018));
+    set(kEnvTime, 0.5f);
+    set(kEnvSend, 0.5f);
+    set(kEnvDest, 0.0f);
+    set(kDelaySend, randomDraw(kRand1));
+    set(kDelayType, randomDraw(kRand018));
+    set(kDelaySync, randomDraw(kRand012));
+    set(kStepSync, randomDraw(kRand025));
+    set(kStepShape, randomDraw(kRand020));
+    set(kStepSend, randomDraw(kRand1));
+    set(kStepDest, randomDraw(kRand021));
+    for (int32_t i = 0; i < kNumSteps; ++i) set(kStep1 + i, randomDraw(kRand1) > 0.5f ? 1.0f : 0.0f);
+}
+
+void VornEditor::refreshProgramNames() {
+    if (programMenu == nullptr) return;
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        char name[kProgramNameSize];
+        std::memcpy(name, engine()->programs[p].name, kProgramNameSize);
+        name[kProgramNameSize - 1] = 0;  // a name without terminator still ends here
+        programMenu->setEntry(p, name);
+    }
+}
+
+// The program and bank file routines answer the four file buttons here.
+void VornEditor::fileCommand(int32_t tag) { (void)tag; }
+
+void VornEditor::valueChanged(CDrawContext* context, CControl* control) {
+    if (!editorOpen.load(std::memory_order_relaxed) || frame == nullptr || control == nullptr) return;
+    AudioEffectX* fx = static_cast<AudioEffectX*>(effect);
+    const auto tag = static_cast<int32_t>(control->getTag());
+    const float v = control->getValue();
+    const bool learnGesture = context != nullptr && context->getMouseButtons() == kLearnGesture;
+    const bool press = v >= 0.5f;
+
+    if (isMenuParam(tag)) {
+        const auto* menu = dynamic_cast<COptionMenu*>(control);
+        const long entry = menu != nullptr ? menu->getCurrent() : dsp::truncToInt32(v);
+        fx->setParameterAutomated(tag, static_cast<float>(entry + 1) * kListStep);
+        control->setDirty(true);
+    } else if (isKnobOrStepParam(tag)) {
+        if (learnGesture) {
+            engine()->midiLearn(tag);
+            if (display != nullptr) display->toolText(18);
+        }
+        fx->setParameterAutomated(tag, v);
+        control->setDirty(true);
+        control->redraw();
+    } else if (const SyncRocker rocker = syncRockerOf(tag); rocker.param >= 0) {
+        const float low = kListStep;
+        const float high = static_cast<float>(rocker.entries) * kListStep;
+        // A value of 0 (or not a number) steps from the first entry.
+        auto bound = [low, high](float x) { return std::min(!(x >= low) ? low : x, high); };
+        const float c = bound(fx->getParameter(rocker.param));
+        fx->setParameterAutomated(rocker.param, bound(c + v * kListStep));
+        control->setDirty(true);
+    } else {
+        switch (tag) {
+            case kTagRandom:
+                if (!press) {
+                    control->setDirty(true);
+                    char name[] = "Random";
+                    fx->setProgramName(name);
+                    randomPatch();
+                }
+                fx->updateDisplay();
+                break;
+            case kTagDefault:
+                if (!press) {
+                    control->setDirty(true);
+                    char name[] = "Default";
+                    fx->setProgramName(name);
+                    const float* patch = Traits::defaultPatch();
+                    for (int32_t i = 0; i < kNumParams; ++i) fx->setParameter(i, patch[i]);
+                }
+                fx->updateDisplay();
+                break;
+            case kTagCopy:
+                for (int32_t i = 0; i < kNumParams; ++i) clipboardParams[i] = fx->getParameter(i);
+                fx->getProgramName(clipboardName);
+                clipboardName[kProgramNameSize - 1] = 0;
+                clipboardFilled = true;
+                break;
+            case kTagPaste:
+                // Before the first copy the clipboard holds no program, and a
+                // release changes nothing in the engine.
+                if (!press) {
+                    control->setDirty(true);
+                    if (clipboardFilled) {
+                        fx->setProgramName(clipboardName);
+                        for (int32_t i = 0; i < kNumParams; ++i) fx->setParameterAutomated(i, clipboardParams[i]);
+                        fx->setProgramName(clipboardName);
+                    }
+                }
+                fx->updateDisplay();
+                break;
+            case kTagProgramMenu:
+                fx->setProgram(dsp::truncToInt32(v));
+                control->setDirty(true);
+                fx->updateDisplay();
+                break;
+            case kTagProgramStep:
+                if (v != 0.0f && programMenu != nullptr) {
+                    const float sum = static_cast<float>(programMenu->getCurrent()) + v;
+                    const int32_t n = std::clamp(dsp::truncToInt32(sum), 0, kNumPrograms - 1);
+                    programMenu->setCurrent(n);
+                    fx->setProgram(n);
+                    control->setDirty(true);
+                    fx->updateDisplay();
+                }
+                break;
+            case kTagLoadProgram:
+            case kTagLoadBank:
+                if (press) fileCommand(tag);
+                control->setDirty(true);
+                refreshProgramNames();
+                fx->updateDisplay();
+                break;
+            case kTagSaveProgram:
+            case kTagSaveBank:
+                if (press) fileCommand(tag);
+                control->setDirty(true);
+                break;
+            case kTagCredits:
+                if (press) {
+                    creditsShown = true;
+                } else {
+                    openMakersPage();
+                    creditsShown = false;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The display: tool text and value line of the control (the learn
+    // notice stays while the gesture is held), then its text timer restarts.
+    if (display == nullptr) return;
+    const DisplayRow row = displayRowOf(tag);
+    if (!learnGesture && tag <= kLastShownTag && row.line != ValueLine::Unchanged) {
+        display->toolText(static_cast<char>(row.group));
+        switch (row.line) {
+            case ValueLine::Cleared: display->setDisplayValue("", -1.0f); break;
+            case ValueLine::Plain: display->setDisplayValue(row.label, v); break;
+            case ValueLine::Cutoff:
+                display->setDisplayValue(row.label, 20000.0f * static_cast<float>(dsp::fastExp(6.0f * (v - 1.0f))));
+                break;
+            case ValueLine::Send: display->setDisplayValue(row.label, (v - 0.5f) * 2.0f); break;
+            case ValueLine::Unchanged: break;
+        }
+    }
+    display->frameCounter = 0;
+}

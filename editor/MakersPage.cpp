@@ -1,0 +1,3 @@
+#include "editor/MakersPage.h"
+
+void openMakersPage() {}
