@@ -21,13 +21,36 @@ inline void PrintTo(const CRect& r, std::ostream* os) {
 
 namespace editortest {
 
-// A host that answers only the version request.
-inline intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? kVstVersion : 0;
+struct EditorBench;
+
+// What the plug-in asked of the host.
+struct HostLog {
+    struct Automation {
+        int32_t index;
+        float value;
+    };
+    std::vector<Automation> automations;
+    int32_t updateDisplays = 0;
+};
+
+// A host that answers the version request and records automation and
+// display-refresh calls in the log of the bench that owns the plug-in.
+inline intptr_t hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t, void*, float opt) {
+    if (opcode == audioMasterVersion) return kVstVersion;
+    auto* log = effect != nullptr ? reinterpret_cast<HostLog*>(effect->resvd1) : nullptr;
+    if (log == nullptr) return 0;
+    if (opcode == audioMasterAutomate) log->automations.push_back({index, opt});
+    if (opcode == audioMasterUpdateDisplay) ++log->updateDisplays;
+    return 0;
 }
 
 struct EditorBench {
     std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&hostCallback, makeVornEditor);
+    HostLog host;
+
+    EditorBench() { engine->getAeffect()->resvd1 = reinterpret_cast<intptr_t>(&host); }
+    EditorBench(const EditorBench&) = delete;
+    EditorBench& operator=(const EditorBench&) = delete;
 
     VornEditor* editor() const { return static_cast<VornEditor*>(engine->getEditor()); }
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {
