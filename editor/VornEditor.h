@@ -96,6 +96,10 @@ public:
     void calcImpulseRespone();
     // [main thread] Writes the open window's picture as PNG; false when closed.
     bool saveImage(const char* pngPath) override;
+    // [main thread] A scripted mouse event through the frame's event path.
+    bool injectMouse(const VendorMouseEvent& event) override;
+    // [main thread] The display's 134 response heights.
+    bool readResponse(int32_t* heights) override;
 
     // ---- control builders (used by open) ----
     void addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long value);

@@ -55,6 +55,18 @@ public:
         (void)pngPath;
         return false;
     }
+    // [main thread] Takes a mouse event of the host's script as the window
+    // would (vendor-specific request below); false without a window.
+    virtual bool injectMouse(const VendorMouseEvent& event) {
+        (void)event;
+        return false;
+    }
+    // [main thread] Copies the response-curve heights the display shows
+    // (kVendorResponseColumns values); false when it cannot.
+    virtual bool readResponse(int32_t* heights) {
+        (void)heights;
+        return false;
+    }
 
     AudioEffect* getEffect() const { return effect; }
 
