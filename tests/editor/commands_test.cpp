@@ -14,6 +14,8 @@
 
 #include "EditorTestSupport.h"
 #include "editions/EditionTraits.h"
+#include "editor/MakersPage.h"
+#include "support/FakeOpener.h"
 
 namespace {
 
@@ -497,12 +499,27 @@ TEST(EditorCommands, LoadButtonsRefreshTheProgramNamesOnPressAndRelease) {
     }
 }
 
-TEST(EditorCommands, CreditsStopTheDisplayWhileTheyShow) {
+TEST(EditorCommands, ClosingTheCreditsOpensTheMakersPageEachTime) {
+    testsupport::FakeOpener opener;
+    EditorBench bench;
+    ASSERT_TRUE(bench.open());
+    const std::string page = std::string("1|") + kMakersWebAddress;
+    for (size_t round = 1; round <= 2; ++round) {
+        click(bench, centre(bench.control(kTagCredits)));
+        EXPECT_TRUE(bench.editor()->creditsShown);
+        EXPECT_EQ(opener.calls(0).size(), round - 1);  // opening opens nothing
+        click(bench, CPoint(10, 10));  // any click closes them
+        EXPECT_FALSE(bench.editor()->creditsShown);
+        EXPECT_EQ(opener.calls(round), std::vector<std::string>(round, page));
+    }
+}
+
+TEST(EditorCommands, ClosingTheCreditsWithoutAnOpenerStillResumesTheDisplay) {
+    testsupport::FakeOpener opener(testsupport::FakeOpener::Installed::No);
     EditorBench bench;
     ASSERT_TRUE(bench.open());
     click(bench, centre(bench.control(kTagCredits)));
-    EXPECT_TRUE(bench.editor()->creditsShown);
-    click(bench, CPoint(10, 10));  // any click closes them
+    click(bench, CPoint(10, 10));
     EXPECT_FALSE(bench.editor()->creditsShown);
 }
 
