@@ -1,6 +1,5 @@
 #include "editor/VornEditor.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <thread>
@@ -184,19 +183,6 @@ void VornEditor::setParameter(int32_t index, float value) {
 }
 
 bool VornEditor::saveImage(const char* pngPath) { return frame != nullptr && pngPath != nullptr && frame->savePng(pngPath); }
-
-bool VornEditor::injectMouse(const VendorMouseEvent& event) {
-    if (frame == nullptr || event.type < kMouseDown || event.type > kMouseUp) return false;
-    frame->injectMouse(static_cast<CMouseEventType>(event.type), CPoint(event.x, event.y), event.buttons);
-    return true;
-}
-
-bool VornEditor::readResponse(int32_t* heights) {
-    static_assert(kVendorResponseColumns == kResponseColumns);
-    if (frame == nullptr || display == nullptr || heights == nullptr) return false;
-    std::copy(display->shape, display->shape + kResponseColumns, heights);
-    return true;
-}
 
 void VornEditor::addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long value) {
     stepBitmap->setTransparentColor(CColor(0, 0, 0, 255));

@@ -96,10 +96,8 @@ public:
     void calcImpulseRespone();
     // [main thread] Writes the open window's picture as PNG; false when closed.
     bool saveImage(const char* pngPath) override;
-    // [main thread] A scripted mouse event through the frame's event path.
-    bool injectMouse(const VendorMouseEvent& event) override;
-    // [main thread] The display's 134 response heights.
-    bool readResponse(int32_t* heights) override;
+    // [main thread] The requests of editor/ScriptRequests.h.
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // ---- control builders (used by open) ----
     void addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long value);

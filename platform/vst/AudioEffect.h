@@ -55,17 +55,15 @@ public:
         (void)pngPath;
         return false;
     }
-    // [main thread] Takes a mouse event of the host's script as the window
-    // would (vendor-specific request below); false without a window.
-    virtual bool injectMouse(const VendorMouseEvent& event) {
-        (void)event;
-        return false;
-    }
-    // [main thread] Copies the response-curve heights the display shows
-    // (kVendorResponseColumns values); false when it cannot.
-    virtual bool readResponse(int32_t* heights) {
-        (void)heights;
-        return false;
+
+    // [main thread] A host's effVendorSpecific request that the plug-in
+    // leaves to its editor; 0 when not understood.
+    virtual intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+        (void)index;
+        (void)value;
+        (void)ptr;
+        (void)opt;
+        return 0;
     }
 
     AudioEffect* getEffect() const { return effect; }

@@ -57,11 +57,9 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         case effGetTailSize:
             return 0;
         case effVendorSpecific:
-            if (index != kVendorCordane || editor == nullptr || ptr == nullptr) return 0;
-            if (value == kVendorSaveEditorImage) return editor->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
-            if (value == kVendorEditorMouse) return editor->injectMouse(*static_cast<VendorMouseEvent*>(ptr)) ? 1 : 0;
-            if (value == kVendorEditorResponse) return editor->readResponse(static_cast<int32_t*>(ptr)) ? 1 : 0;
-            return 0;
+            if (index == kVendorCordane && value == kVendorSaveEditorImage && editor != nullptr && ptr != nullptr)
+                return editor->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+            return editor != nullptr ? editor->vendorSpecific(index, value, ptr, opt) : 0;
         default:
             return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }

@@ -149,23 +149,6 @@ enum AEffectOpcodes : int32_t {
 // picture there (answers 1 on success).
 inline constexpr int32_t kVendorCordane = ('C' << 24) | ('d' << 16) | ('n' << 8) | '3';
 inline constexpr int32_t kVendorSaveEditorImage = ('P' << 24) | ('N' << 16) | ('G' << 8) | ' ';
-// value kVendorEditorMouse, ptr a VendorMouseEvent: the open editor takes the
-// mouse event as its window would (answers 1 when a window is open).
-inline constexpr int32_t kVendorEditorMouse = ('M' << 24) | ('O' << 16) | ('U' << 8) | 'S';
-// value kVendorEditorResponse, ptr kVendorResponseColumns int32_t: the open
-// editor copies its display's response-curve heights there (answers 1).
-inline constexpr int32_t kVendorEditorResponse = ('R' << 24) | ('E' << 16) | ('S' << 8) | 'P';
-inline constexpr int32_t kVendorResponseColumns = 134;
-
-// A mouse event in window pixels. type: 0 press, 1 move, 2 release; buttons:
-// the GUI kit's button and modifier bits of the state at the event (for a
-// release, the state after it).
-struct VendorMouseEvent {
-    int32_t type;
-    int32_t x;
-    int32_t y;
-    int32_t buttons;
-};
 
 // Plug-in -> host requests through the audioMaster callback.
 enum AudioMasterOpcodes : int32_t {

@@ -3,6 +3,7 @@
 // first lines, and the window size the host is told before the first opening.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -328,7 +329,8 @@ TEST_F(EditorLayout, ProgramMenuListsEveryProgramInColumnsOf24) {
 TEST_F(EditorLayout, KnobsTurnLinearly) { EXPECT_EQ(bench.editor()->getKnobMode(), kLinearMode); }
 
 TEST_F(EditorLayout, PictureIsSavedThroughTheVendorRequestOnlyWhileOpen) {
-    const std::string path = testing::TempDir() + "editor_layout_picture.png";
+    // One file per process: both editions run this test at the same time.
+    const std::string path = testing::TempDir() + "editor_layout_picture_" + std::to_string(getpid()) + ".png";
     char* p = const_cast<char*>(path.c_str());
     bench.idle();
     EXPECT_EQ(bench.dispatch(effVendorSpecific, kVendorCordane, kVendorSaveEditorImage, p), 1);

@@ -1,0 +1,32 @@
+#pragma once
+// The requests through which this project's command-line host plays a script
+// of mouse actions on the open editor and reads what its display draws:
+// effVendorSpecific with index kVendorCordane, value one of the codes below
+// and ptr the request's record. The answer is 1 when done, 0 when the window
+// is not open or the request is not understood. [main thread]
+//
+// A scripted mouse event takes the window's one event path, the one its X11
+// events take too, so the controls and the editor's commands cannot tell it
+// from a user's.
+
+#include <cstdint>
+
+#include "editions/Edition.h"
+#include "platform/vst/VstAbi.h"
+
+// ptr: a ScriptMouseEvent.
+inline constexpr int32_t kRequestEditorMouse = fourCharCode("Mous");
+// ptr: kScriptResponseColumns int32_t, filled with the display's
+// response-curve heights (pixels above the display's bottom edge).
+inline constexpr int32_t kRequestEditorResponse = fourCharCode("Resp");
+inline constexpr int32_t kScriptResponseColumns = 134;
+
+// A mouse event in window pixels. type: 0 press, 1 move, 2 release; buttons:
+// the GUI kit's button and modifier bits of the state at the event (1 primary
+// button, 8 Shift, 16 Ctrl, 32 Alt; for a release, the state after it).
+struct ScriptMouseEvent {
+    int32_t type;
+    int32_t x;
+    int32_t y;
+    int32_t buttons;
+};
