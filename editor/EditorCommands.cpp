@@ -94,48 +94,30 @@ constexpr SyncRocker syncRockerOf(int32_t tag) {
     }
 }
 
-constexpr bool isMenuParam(int32_t tag) {
-    switch (tag) {
-        case kFilterType:
-        case kFilterType2:
-        case kRouting:
-        case kDistType:
-        case kLfo1Sync:
-        case kLfo1Shape:
-        case kLfo1Dest:
-        case kLfo2Sync:
-        case kLfo2Shape:
-        case kLfo2Dest:
-        case kEnvDest:
-        case kDelayType:
-        case kDelaySync:
-        case kStepSync:
-        case kStepShape:
-        case kStepDest: return true;
-        default: return false;
-    }
+// The kind of the control with this tag in the window's layout table; the
+// display's kind for a tag no control carries (it runs no command).
+constexpr panel::ControlKind kindOfTag(int32_t tag) {
+    if (tag >= panel::kStepTag0 && tag < panel::kStepTag0 + panel::kStepCount) return panel::ControlKind::StepButton;
+    for (const panel::PanelControl& c : panel::kControls)
+        if (c.tag == tag) return c.kind;
+    return panel::ControlKind::Display;
 }
 
-constexpr bool isKnobOrStepParam(int32_t tag) {
-    switch (tag) {
-        case kCutoff:
-        case kReso:
-        case kCutoff2:
-        case kReso2:
-        case kDrive:
-        case kVolume:
-        case kDryWet:
-        case kLfo1f:
-        case kLfo1Send:
-        case kLfo2f:
-        case kLfo2Send:
-        case kEnvTime:
-        case kEnvSend:
-        case kDelaySend:
-        case kStepSend: return true;
-        default: return tag >= kStep1 && tag < kStep1 + kNumSteps;
-    }
+// A parameter menu: every menu but the program menu.
+constexpr bool isMenuParam(int32_t tag) {
+    return kindOfTag(tag) == panel::ControlKind::Menu && tag != kTagProgramMenu;
 }
+
+// A knob or a step button, whose value is the parameter's value.
+constexpr bool isKnobOrStepParam(int32_t tag) {
+    const panel::ControlKind kind = kindOfTag(tag);
+    return kind == panel::ControlKind::BigKnob || kind == panel::ControlKind::SmallKnob ||
+           kind == panel::ControlKind::StepButton;
+}
+
+static_assert(isMenuParam(kFilterType) && isMenuParam(kStepDest) && !isMenuParam(kTagProgramMenu));
+static_assert(isKnobOrStepParam(kCutoff) && isKnobOrStepParam(kStepSend) && isKnobOrStepParam(kStep1 + 15));
+static_assert(!isKnobOrStepParam(kTagRandom) && !isKnobOrStepParam(kTagCredits) && !isMenuParam(-1));
 
 // The random patch: one draw of the editor's generator, u, scaled by a
 // constant, each 2.33e-10 times a factor in single precision.

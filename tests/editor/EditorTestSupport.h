@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the editor tests: an engine made as the product makes it
-// (with the editor factory), driven through its dispatcher as a host drives it,
-// and lookups of the window's views.
+// (with the editor factory, on the scripted host), driven through its
+// dispatcher as a host drives it, and lookups of the window's views.
 
 #include <memory>
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
 #include "platform/vstgui/vstgui.h"
+#include "support/ScriptedHost.h"
 
 // Readable rectangles in test failures.
 inline void PrintTo(const CRect& r, std::ostream* os) {
@@ -21,36 +22,14 @@ inline void PrintTo(const CRect& r, std::ostream* os) {
 
 namespace editortest {
 
-struct EditorBench;
-
-// What the plug-in asked of the host.
-struct HostLog {
-    struct Automation {
-        int32_t index;
-        float value;
-    };
-    std::vector<Automation> automations;
-    int32_t updateDisplays = 0;
-};
-
-// A host that answers the version request and records automation and
-// display-refresh calls in the log of the bench that owns the plug-in.
-inline intptr_t hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t, void*, float opt) {
-    if (opcode == audioMasterVersion) return kVstVersion;
-    auto* log = effect != nullptr ? reinterpret_cast<HostLog*>(effect->resvd1) : nullptr;
-    if (log == nullptr) return 0;
-    if (opcode == audioMasterAutomate) log->automations.push_back({index, opt});
-    if (opcode == audioMasterUpdateDisplay) ++log->updateDisplays;
-    return 0;
-}
-
+// The scripted host comes first: it is bound to the thread before the
+// engine is made and stays bound until after the engine is gone.
 struct EditorBench {
-    std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&hostCallback, makeVornEditor);
-    HostLog host;
+    testsupport::ScopedHost scoped;
+    std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
 
-    EditorBench() { engine->getAeffect()->resvd1 = reinterpret_cast<intptr_t>(&host); }
-    EditorBench(const EditorBench&) = delete;
-    EditorBench& operator=(const EditorBench&) = delete;
+    // What the plug-in asked of the host.
+    testsupport::ScriptedHost& host() { return scoped.host; }
 
     VornEditor* editor() const { return static_cast<VornEditor*>(engine->getEditor()); }
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {

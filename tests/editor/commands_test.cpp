@@ -20,7 +20,7 @@
 namespace {
 
 using editortest::EditorBench;
-using editortest::HostLog;
+using Automation = testsupport::ScriptedHost::Automation;
 
 constexpr long kNoButtons = 0;
 
@@ -90,9 +90,9 @@ TEST(EditorCommands, KnobDragWritesAutomatesAndShowsItsValue) {
     const float after = knob->getValue();
     EXPECT_NEAR(after, before + 0.2f, 1e-5f);
     EXPECT_EQ(bench.engine->getParameter(kVolume), after);
-    ASSERT_FALSE(bench.host.automations.empty());
-    for (const HostLog::Automation& a : bench.host.automations) EXPECT_EQ(a.index, kVolume);
-    EXPECT_EQ(bench.host.automations.back().value, after);
+    ASSERT_FALSE(bench.host().automations.empty());
+    for (const Automation& a : bench.host().automations) EXPECT_EQ(a.index, kVolume);
+    EXPECT_EQ(bench.host().automations.back().value, after);
     EXPECT_EQ(line(bench, 0), "Volume controls the");
     char expected[64];
     std::snprintf(expected, sizeof expected, "Volume : %1.2f", static_cast<double>(after));
@@ -108,9 +108,9 @@ TEST(EditorCommands, StepButtonClickTogglesTheStep) {
     click(bench, centre(step));
     const float now = was >= 0.5f ? 0.0f : 1.0f;
     EXPECT_EQ(bench.engine->getParameter(kStep1 + 4), now);
-    ASSERT_EQ(bench.host.automations.size(), 1u);
-    EXPECT_EQ(bench.host.automations[0].index, kStep1 + 4);
-    EXPECT_EQ(bench.host.automations[0].value, now);
+    ASSERT_EQ(bench.host().automations.size(), 1u);
+    EXPECT_EQ(bench.host().automations[0].index, kStep1 + 4);
+    EXPECT_EQ(bench.host().automations[0].value, now);
     EXPECT_EQ(line(bench, 0), "You can use the step");
     EXPECT_EQ(valueLine(bench), "");
 }
@@ -120,9 +120,9 @@ TEST(EditorCommands, MenuChoiceWritesTheEntryInTheListEncoding) {
     ASSERT_TRUE(bench.open());
     choose(bench, kRouting, 3);
     EXPECT_EQ(bench.engine->getParameter(kRouting), 4.0f * 0.01f);
-    ASSERT_EQ(bench.host.automations.size(), 1u);
-    EXPECT_EQ(bench.host.automations[0].index, kRouting);
-    EXPECT_EQ(bench.host.automations[0].value, 0.04f);
+    ASSERT_EQ(bench.host().automations.size(), 1u);
+    EXPECT_EQ(bench.host().automations[0].index, kRouting);
+    EXPECT_EQ(bench.host().automations[0].value, 0.04f);
     EXPECT_EQ(line(bench, 0), "Routing controls the order");
     EXPECT_EQ(valueLine(bench), "");
     EXPECT_EQ(bench.control(kRouting)->getValue(), 3.0f);
@@ -136,7 +136,7 @@ TEST(EditorCommands, TheLearnGestureArmsLearningAndStillWrites) {
         ASSERT_TRUE(bench.open());
         click(bench, centre(bench.control(kStep1 + 15)), kGesture);
         EXPECT_EQ(bench.engine->midiLearnParam, kStep1 + 15);
-        EXPECT_EQ(bench.host.automations.size(), 1u);
+        EXPECT_EQ(bench.host().automations.size(), 1u);
         EXPECT_EQ(line(bench, 0), "Midi learn enabled!");
         EXPECT_EQ(line(bench, 4), "Now move your controler...");
     }
@@ -250,7 +250,7 @@ TEST(EditorCommands, ClosedWindowTakesNoCommand) {
     knob->setValue(0.1f);
     report(bench, knob);
     EXPECT_NE(bench.engine->getParameter(kVolume), 0.1f);
-    EXPECT_TRUE(bench.host.automations.empty());
+    EXPECT_TRUE(bench.host().automations.empty());
     bench.editor()->editorOpen = true;
 }
 
@@ -318,16 +318,16 @@ TEST(EditorCommands, RandomPatchWritesOnReleaseFromTheGeneratorThatTheLedsStarte
 
     press(bench, rand);
     EXPECT_EQ(parameters(engine), program);
-    EXPECT_EQ(bench.host.updateDisplays, 1);
+    EXPECT_EQ(bench.host().updateDisplayCalls, 1);
     release(bench, rand);
-    EXPECT_EQ(bench.host.updateDisplays, 2);
+    EXPECT_EQ(bench.host().updateDisplayCalls, 2);
 
     // 16 LED draws at opening, then 39 for the patch.
     const std::array<float, kNumParams> first = parameters(engine);
     const std::array<float, kNumParams> expected = expectedRandomPatch(draws(22222u, 16), reset);
     for (int32_t i = 0; i < kNumParams; ++i) EXPECT_EQ(first[i], expected[i]) << "parameter " << i;
     EXPECT_EQ(programName(engine), "Random");
-    EXPECT_TRUE(bench.host.automations.empty());  // plain writes: the host is not told
+    EXPECT_TRUE(bench.host().automations.empty());  // plain writes: the host is not told
     EXPECT_EQ(bench.editor()->randomState, draws(22222u, 16 + 39));
 
     click(bench, rand);
@@ -356,8 +356,8 @@ TEST(EditorCommands, DefaultPatchOfTheEdition) {
         EXPECT_EQ(p[kCutoff], 0.716650844f);
         EXPECT_EQ(p[kLfo1Dest], 0.00999999978f);  // "off"
     }
-    EXPECT_TRUE(bench.host.automations.empty());
-    EXPECT_EQ(bench.host.updateDisplays, 2);
+    EXPECT_TRUE(bench.host().automations.empty());
+    EXPECT_EQ(bench.host().updateDisplayCalls, 2);
 }
 
 // ---- copy and paste ----
@@ -370,7 +370,7 @@ TEST(EditorCommands, PasteBeforeAnyCopyChangesNothing) {
     click(bench, centre(bench.control(kTagPaste)));
     EXPECT_EQ(parameters(*bench.engine), before);
     EXPECT_EQ(programName(*bench.engine), name);
-    EXPECT_TRUE(bench.host.automations.empty());
+    EXPECT_TRUE(bench.host().automations.empty());
 }
 
 TEST(EditorCommands, PasteWritesTheCopiedProgramIntoTheCurrentOne) {
@@ -397,10 +397,10 @@ TEST(EditorCommands, PasteWritesTheCopiedProgramIntoTheCurrentOne) {
     EXPECT_EQ(programName(engine), copiedName);
     // Stored in program 9 itself, and every value told to the host in order.
     EXPECT_EQ(std::memcmp(engine.programs[9].values, copied.data(), sizeof engine.programs[9].values), 0);
-    ASSERT_EQ(bench.host.automations.size(), static_cast<size_t>(kNumParams));
+    ASSERT_EQ(bench.host().automations.size(), static_cast<size_t>(kNumParams));
     for (int32_t i = 0; i < kNumParams; ++i) {
-        EXPECT_EQ(bench.host.automations[i].index, i);
-        EXPECT_EQ(bench.host.automations[i].value, copied[i]);
+        EXPECT_EQ(bench.host().automations[i].index, i);
+        EXPECT_EQ(bench.host().automations[i].value, copied[i]);
     }
     // The clipboard outlives the window.
     bench.close();
@@ -415,7 +415,7 @@ TEST(EditorCommands, ProgramMenuSelectsTheProgram) {
     ASSERT_TRUE(bench.open());
     choose(bench, kTagProgramMenu, 12);
     EXPECT_EQ(bench.engine->getProgram(), 12);
-    EXPECT_GE(bench.host.updateDisplays, 1);
+    EXPECT_GE(bench.host().updateDisplayCalls, 1);
 }
 
 TEST(EditorCommands, ProgramStepperStepsWithinTheProgramsAndIgnoresItsRelease) {
@@ -438,10 +438,10 @@ TEST(EditorCommands, ProgramStepperStepsWithinTheProgramsAndIgnoresItsRelease) {
         press(bench, at);
         EXPECT_EQ(bench.engine->getProgram(), c.to);
         EXPECT_EQ(bench.editor()->programMenu->getCurrent(), c.to);
-        const int32_t refreshes = bench.host.updateDisplays;
+        const int32_t refreshes = bench.host().updateDisplayCalls;
         release(bench, at);
         EXPECT_EQ(bench.engine->getProgram(), c.to);
-        EXPECT_EQ(bench.host.updateDisplays, refreshes);
+        EXPECT_EQ(bench.host().updateDisplayCalls, refreshes);
     }
 }
 
@@ -474,9 +474,9 @@ TEST(EditorCommands, SyncRockersStepTheirListWithinItsEntries) {
         EXPECT_EQ(bench.engine->getParameter(c.param), c.written);
         release(bench, at);  // writes the value it finds back
         EXPECT_EQ(bench.engine->getParameter(c.param), c.written);
-        ASSERT_EQ(bench.host.automations.size(), 2u);
-        EXPECT_EQ(bench.host.automations[0].index, c.param);
-        EXPECT_EQ(bench.host.automations[1].value, c.written);
+        ASSERT_EQ(bench.host().automations.size(), 2u);
+        EXPECT_EQ(bench.host().automations[0].index, c.param);
+        EXPECT_EQ(bench.host().automations[1].value, c.written);
         // The delay-sync rocker shows no tool text; the others the sync text.
         EXPECT_EQ(line(bench, 0) == "LFO sync makes the LFOs", c.tag != kTagDelaySyncStep);
     }
@@ -493,9 +493,9 @@ TEST(EditorCommands, LoadButtonsRefreshTheProgramNamesOnPressAndRelease) {
         const CPoint at = centre(bench.control(tag));
         press(bench, at);
         EXPECT_STREQ(bench.editor()->programMenu->getEntryText(7), "Loaded");
-        EXPECT_EQ(bench.host.updateDisplays, 1);
+        EXPECT_EQ(bench.host().updateDisplayCalls, 1);
         release(bench, at);
-        EXPECT_EQ(bench.host.updateDisplays, 2);
+        EXPECT_EQ(bench.host().updateDisplayCalls, 2);
     }
 }
 

@@ -5,17 +5,16 @@
 // names only that folder (or, with Installed::No, an empty folder), so no
 // test ever starts the real opener and a browser.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
@@ -23,16 +22,9 @@ class FakeOpener {
 public:
     enum class Installed { Yes, No };
 
-    explicit FakeOpener(Installed installed = Installed::Yes) {
-        std::string pattern = testing::TempDir() + "cordane_opener_XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "no temporary folder";
-            return;
-        }
-        folder_ = pattern;
-        log_ = folder_ + "/calls.log";
+    explicit FakeOpener(Installed installed = Installed::Yes) : folder_("cordane-opener"), log_(folder_.file("calls.log")) {
         if (installed == Installed::Yes) {
-            const std::string script = folder_ + "/xdg-open";
+            const std::string script = folder_.file("xdg-open");
             std::ofstream out(script);
             out << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log_ << "'\n";
             out.close();
@@ -41,19 +33,16 @@ public:
         const char* path = std::getenv("PATH");
         hadPath_ = path != nullptr;
         if (hadPath_) oldPath_ = path;
-        setenv("PATH", folder_.c_str(), 1);
+        setenv("PATH", folder_.path().c_str(), 1);
     }
     ~FakeOpener() {
         if (hadPath_) setenv("PATH", oldPath_.c_str(), 1);
         else unsetenv("PATH");
-        std::remove((folder_ + "/xdg-open").c_str());
-        std::remove(log_.c_str());
-        rmdir(folder_.c_str());
     }
     FakeOpener(const FakeOpener&) = delete;
     FakeOpener& operator=(const FakeOpener&) = delete;
 
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return folder_.path(); }
 
     // The calls logged so far, after waiting up to five seconds for at least
     // `expected` of them (the opener runs in the background).
@@ -70,7 +59,7 @@ public:
     }
 
 private:
-    std::string folder_;
+    TempFolder folder_;
     std::string log_;
     std::string oldPath_;
     bool hadPath_ = false;
