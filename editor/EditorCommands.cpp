@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "editions/EditionTraits.h"
 #include "editor/CScope.h"
@@ -25,73 +26,84 @@ namespace {
 enum class ValueLine : uint8_t {
     Unchanged,  // no tool text either
     Cleared,
-    Plain,      // the control's value v
-    Cutoff,     // 20000 x fastExp(6 (v - 1)), in Hz
-    Send,       // (v - 0.5) x 2
+    Plain,  // the control's value v
+    Cutoff,  // 20000 x fastExp(6 (v - 1)), in Hz
+    Send,  // (v - 0.5) x 2
 };
 
 struct DisplayRow {
-    int8_t group;
+    int32_t tag;
+    int8_t group;  // tool-text group of the display view
     ValueLine line;
     const char* label;
 };
 
 constexpr int32_t kLastShownTag = kTagStepSyncStep;  // tags above show nothing
 
+// The display step of every tag that shows something, but the step buttons.
+constexpr DisplayRow kDisplayRows[] = {
+    {kCutoff, 0, ValueLine::Cutoff, "Cutoff in Hz"},
+    {kCutoff2, 0, ValueLine::Cutoff, "Cutoff in Hz"},
+    {kReso, 1, ValueLine::Plain, "Resonance"},
+    {kReso2, 1, ValueLine::Plain, "Resonance"},
+    {kRouting, 5, ValueLine::Cleared, ""},
+    {kDistType, 4, ValueLine::Cleared, ""},
+    {kDrive, 4, ValueLine::Plain, "Drive"},
+    {kVolume, 2, ValueLine::Plain, "Volume"},
+    {kDryWet, 3, ValueLine::Plain, "Dry/wet mix"},
+    {kLfo1f, 6, ValueLine::Plain, "OSC frequency"},
+    {kLfo2f, 6, ValueLine::Plain, "OSC frequency"},
+    {kLfo1Sync, 7, ValueLine::Cleared, ""},
+    {kLfo2Sync, 7, ValueLine::Cleared, ""},
+    {kStepSync, 7, ValueLine::Cleared, ""},
+    {kTagLfo1SyncStep, 7, ValueLine::Cleared, ""},
+    {kTagLfo2SyncStep, 7, ValueLine::Cleared, ""},
+    {kTagStepSyncStep, 7, ValueLine::Cleared, ""},
+    {kLfo1Shape, 8, ValueLine::Cleared, ""},
+    {kLfo2Shape, 8, ValueLine::Cleared, ""},
+    {kStepShape, 8, ValueLine::Cleared, ""},
+    {kLfo1Send, 9, ValueLine::Send, "Send level"},
+    {kLfo2Send, 9, ValueLine::Send, "Send level"},
+    {kStepSend, 9, ValueLine::Send, "Send level"},
+    {kLfo1Dest, 10, ValueLine::Cleared, ""},
+    {kLfo2Dest, 10, ValueLine::Cleared, ""},
+    {kStepDest, 10, ValueLine::Cleared, ""},
+    {kEnvTime, 11, ValueLine::Plain, "Envelope follower time"},
+    {kEnvSend, 13, ValueLine::Send, "Send level"},
+    {kEnvDest, 12, ValueLine::Cleared, ""},
+    {kDelaySend, 14, ValueLine::Plain, "Send level"},
+    {kDelayType, 15, ValueLine::Cleared, ""},
+    {kDelaySync, 16, ValueLine::Cleared, ""},
+};
+constexpr DisplayRow kStepRow = {kStep1, 17, ValueLine::Cleared, ""};
+// Filter types, rand, the commands above 104 and any other tag.
+constexpr DisplayRow kNoRow = {-1, -1, ValueLine::Unchanged, ""};
+
 constexpr DisplayRow displayRowOf(int32_t tag) {
-    switch (tag) {
-        case kCutoff:
-        case kCutoff2: return {0, ValueLine::Cutoff, "Cutoff in Hz"};
-        case kReso:
-        case kReso2: return {1, ValueLine::Plain, "Resonance"};
-        case kRouting: return {5, ValueLine::Cleared, ""};
-        case kDistType: return {4, ValueLine::Cleared, ""};
-        case kDrive: return {4, ValueLine::Plain, "Drive"};
-        case kVolume: return {2, ValueLine::Plain, "Volume"};
-        case kDryWet: return {3, ValueLine::Plain, "Dry/wet mix"};
-        case kLfo1f:
-        case kLfo2f: return {6, ValueLine::Plain, "OSC frequency"};
-        case kLfo1Sync:
-        case kLfo2Sync:
-        case kStepSync:
-        case kTagLfo1SyncStep:
-        case kTagLfo2SyncStep:
-        case kTagStepSyncStep: return {7, ValueLine::Cleared, ""};
-        case kLfo1Shape:
-        case kLfo2Shape:
-        case kStepShape: return {8, ValueLine::Cleared, ""};
-        case kLfo1Send:
-        case kLfo2Send:
-        case kStepSend: return {9, ValueLine::Send, "Send level"};
-        case kLfo1Dest:
-        case kLfo2Dest:
-        case kStepDest: return {10, ValueLine::Cleared, ""};
-        case kEnvTime: return {11, ValueLine::Plain, "Envelope follower time"};
-        case kEnvSend: return {13, ValueLine::Send, "Send level"};
-        case kEnvDest: return {12, ValueLine::Cleared, ""};
-        case kDelaySend: return {14, ValueLine::Plain, "Send level"};
-        case kDelayType: return {15, ValueLine::Cleared, ""};
-        case kDelaySync: return {16, ValueLine::Cleared, ""};
-        default: break;
-    }
-    if (tag >= kStep1 && tag < kStep1 + kNumSteps) return {17, ValueLine::Cleared, ""};
-    return {-1, ValueLine::Unchanged, ""};  // filter types, rand, commands, anything else
+    if (tag >= kStep1 && tag < kStep1 + kNumSteps) return kStepRow;
+    for (const DisplayRow& row : kDisplayRows)
+        if (row.tag == tag) return row;
+    return kNoRow;
 }
 
 // The sync menu a rocker steps and that menu's entry count.
 struct SyncRocker {
+    int32_t tag;
     int32_t param;
-    int32_t entries;
+    size_t entries;
+};
+
+constexpr SyncRocker kSyncRockers[] = {
+    {kTagLfo1SyncStep, kLfo1Sync, std::size(LFOSyncList)},
+    {kTagLfo2SyncStep, kLfo2Sync, std::size(LFOSyncList)},
+    {kTagStepSyncStep, kStepSync, std::size(StepSyncList)},
+    {kTagDelaySyncStep, kDelaySync, std::size(DelaySyncList)},
 };
 
 constexpr SyncRocker syncRockerOf(int32_t tag) {
-    switch (tag) {
-        case kTagLfo1SyncStep: return {kLfo1Sync, 25};   // LFOSyncList
-        case kTagLfo2SyncStep: return {kLfo2Sync, 25};   // LFOSyncList
-        case kTagStepSyncStep: return {kStepSync, 25};   // StepSyncList
-        case kTagDelaySyncStep: return {kDelaySync, 12};  // DelaySyncList
-        default: return {-1, 0};
-    }
+    for (const SyncRocker& r : kSyncRockers)
+        if (r.tag == tag) return r;
+    return {tag, -1, 0};
 }
 
 // The kind of the control with this tag in the window's layout table; the
@@ -104,9 +116,7 @@ constexpr panel::ControlKind kindOfTag(int32_t tag) {
 }
 
 // A parameter menu: every menu but the program menu.
-constexpr bool isMenuParam(int32_t tag) {
-    return kindOfTag(tag) == panel::ControlKind::Menu && tag != kTagProgramMenu;
-}
+constexpr bool isMenuParam(int32_t tag) { return kindOfTag(tag) == panel::ControlKind::Menu && tag != kTagProgramMenu; }
 
 // A knob or a step button, whose value is the parameter's value.
 constexpr bool isKnobOrStepParam(int32_t tag) {
@@ -121,17 +131,17 @@ static_assert(!isKnobOrStepParam(kTagRandom) && !isKnobOrStepParam(kTagCredits) 
 
 // The random patch: one draw of the editor's generator, u, scaled by a
 // constant, each 2.33e-10 times a factor in single precision.
-constexpr float kRand1 = 2.33e-10f;          // factor 1
-constexpr float kRand080 = 1.864e-10f;       // 0.8
-constexpr float kRand058 = 1.3514e-10f;      // 0.58
-constexpr float kRand025 = 5.825e-11f;       // 0.25
-constexpr float kRand021 = 4.893e-11f;       // 0.21
-constexpr float kRand020 = 4.6599998e-11f;   // 0.2
-constexpr float kRand018 = 4.194e-11f;       // 0.18
-constexpr float kRand015 = 3.4949998e-11f;   // 0.15
-constexpr float kRand012 = 2.796e-11f;       // 0.12
-constexpr float kRand008 = 1.8640001e-11f;   // 0.08
-constexpr float kRand599 = 1.39567e-9f;      // 5.99
+constexpr float kRand1 = 2.33e-10f;  // factor 1
+constexpr float kRand080 = 1.864e-10f;  // 0.8
+constexpr float kRand058 = 1.3514e-10f;  // 0.58
+constexpr float kRand025 = 5.825e-11f;  // 0.25
+constexpr float kRand021 = 4.893e-11f;  // 0.21
+constexpr float kRand020 = 4.6599998e-11f;  // 0.2
+constexpr float kRand018 = 4.194e-11f;  // 0.18
+constexpr float kRand015 = 3.4949998e-11f;  // 0.15
+constexpr float kRand012 = 2.796e-11f;  // 0.12
+constexpr float kRand008 = 1.8640001e-11f;  // 0.08
+constexpr float kRand599 = 1.39567e-9f;  // 5.99
 // Disttype by (int)(u x kRand599): "Tube amp", "Hard clip", "Presence", then "Compressor".
 constexpr float kRandomDistTypes[6] = {0.02f, 0.03f, 0.04f, 0.11f, 0.11f, 0.11f};
 constexpr float kInputBoth = 0.155f;  // LFO1dest "Input L&R"
@@ -313,13 +323,20 @@ void VornEditor::valueChanged(CDrawContext* context, CControl* control) {
     if (!learnGesture && tag <= kLastShownTag && row.line != ValueLine::Unchanged) {
         display->toolText(static_cast<char>(row.group));
         switch (row.line) {
-            case ValueLine::Cleared: display->setDisplayValue("", -1.0f); break;
-            case ValueLine::Plain: display->setDisplayValue(row.label, v); break;
+            case ValueLine::Cleared:
+                display->setDisplayValue("", -1.0f);
+                break;
+            case ValueLine::Plain:
+                display->setDisplayValue(row.label, v);
+                break;
             case ValueLine::Cutoff:
                 display->setDisplayValue(row.label, 20000.0f * static_cast<float>(dsp::fastExp(6.0f * (v - 1.0f))));
                 break;
-            case ValueLine::Send: display->setDisplayValue(row.label, (v - 0.5f) * 2.0f); break;
-            case ValueLine::Unchanged: break;
+            case ValueLine::Send:
+                display->setDisplayValue(row.label, (v - 0.5f) * 2.0f);
+                break;
+            case ValueLine::Unchanged:
+                break;
         }
     }
     display->frameCounter = 0;

@@ -158,8 +158,7 @@ void realFft256(float* x) {
 }
 
 void calcSpectrum(float* samples, long* columns) {
-    for (int32_t i = 0; i < kN; ++i)
-        samples[i] = (std::cos(static_cast<float>(i) * kWindowStep) + 1.0f) * samples[i];
+    for (int32_t i = 0; i < kN; ++i) samples[i] = (std::cos(static_cast<float>(i) * kWindowStep) + 1.0f) * samples[i];
 
     realFft256(samples);
     for (int32_t i = 0; i < kN; ++i) samples[i] = samples[i] * kSpectrumScale;

@@ -19,13 +19,13 @@
 
 #include "engine/dsp/filters/Filter.h"
 
-inline constexpr int32_t kImpulseLength = 256;     // impulse and FFT length
-inline constexpr int32_t kResponseColumns = 134;   // display columns, the width of bitmap 134
-inline constexpr int32_t kResponseBins = 128;      // FFT bins 0..127 (bin 0 is not used)
+inline constexpr int32_t kImpulseLength = 256;  // impulse and FFT length
+inline constexpr int32_t kResponseColumns = 134;  // display columns, the width of bitmap 134
+inline constexpr int32_t kResponseBins = 128;  // FFT bins 0..127 (bin 0 is not used)
 inline constexpr int32_t kResponseSampleRate = 48000;
 inline constexpr float kImpulseHeight = 100000.0f;
-inline constexpr long kResponseFlatHeight = 52;    // every column under routing "Bypass"
-inline constexpr long kResponseOffset = 78;        // subtracted from 20 ln(column); the lowest height is -78
+inline constexpr long kResponseFlatHeight = 52;  // every column under routing "Bypass"
+inline constexpr long kResponseOffset = 78;  // subtracted from 20 ln(column); the lowest height is -78
 inline constexpr int32_t kResponseBinCeiling = 200000;
 
 // Kinds passed to the display with a curve: filter 1 alone, filter 2 alone,

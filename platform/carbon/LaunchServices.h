@@ -8,7 +8,7 @@
 #include "platform/corefoundation/CFURL.h"
 #include "platform/corefoundation/MacTypes.h"
 
-inline constexpr OSStatus kLSUnknownErr = -10810;              // the opener could not be started
+inline constexpr OSStatus kLSUnknownErr = -10810;  // the opener could not be started
 inline constexpr OSStatus kLSApplicationNotFoundErr = -10814;  // no opener on PATH
 
 // [main thread] Opens inURL. noErr once the opener runs; paramErr for a null

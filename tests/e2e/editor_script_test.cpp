@@ -102,9 +102,9 @@ TEST_P(EditorScript, TheResponseFileHoldsTheDisplaysColumns) {
         int height;  // every column, when flat
     };
     const Case cases[] = {
-        {"0.01", "0.02", true, 52},    // routing "Bypass"
-        {"0.02", "0.01", true, 55},    // filter 1 "Bypass": the untouched impulse
-        {"0.02", "0.02", false, 0},    // filter 1 "LP 30dB"
+        {"0.01", "0.02", true, 52},  // routing "Bypass"
+        {"0.02", "0.01", true, 55},  // filter 1 "Bypass": the untouched impulse
+        {"0.02", "0.02", false, 0},  // filter 1 "LP 30dB"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("routing ") + c.routing + " type " + c.filter);

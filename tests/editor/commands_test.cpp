@@ -29,7 +29,9 @@ CPoint centre(const CControl* c) {
     return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-void press(EditorBench& b, const CPoint& at, long buttons = kLButton) { b.frame()->injectMouse(kMouseDown, at, buttons); }
+void press(EditorBench& b, const CPoint& at, long buttons = kLButton) {
+    b.frame()->injectMouse(kMouseDown, at, buttons);
+}
 void release(EditorBench& b, const CPoint& at, long buttons = kLButton) {
     b.frame()->injectMouse(kMouseUp, at, buttons & ~(kLButton | kMButton | kRButton));
 }
@@ -222,8 +224,10 @@ TEST(EditorCommands, ToolTextAndValueLineByTag) {
         display.frameCounter = 80;
         CControl* control = bench.control(c.tag);
         ASSERT_NE(control, nullptr);
-        if (auto* menu = dynamic_cast<COptionMenu*>(control)) menu->setCurrent(c.tag == kTagProgramMenu ? 0 : 2);
-        else if (c.tag < kNumParams) control->setValue(0.75f);
+        if (auto* menu = dynamic_cast<COptionMenu*>(control))
+            menu->setCurrent(c.tag == kTagProgramMenu ? 0 : 2);
+        else if (c.tag < kNumParams)
+            control->setValue(0.75f);
         report(bench, control);
         EXPECT_EQ(line(bench, 0), c.toolLine0 != nullptr ? c.toolLine0 : "before");
         EXPECT_EQ(valueLine(bench), c.valueLine != nullptr ? c.valueLine : "before : 1.00");
@@ -456,10 +460,10 @@ TEST(EditorCommands, SyncRockersStepTheirListWithinItsEntries) {
     const Case cases[] = {
         {kTagLfo1SyncStep, kLfo1Sync, 0.05f, true, 0.05f + 0.01f},
         {kTagLfo2SyncStep, kLfo2Sync, 0.05f, false, 0.05f - 0.01f},
-        {kTagStepSyncStep, kStepSync, 0.25f, true, 0.25f},      // last of 25 entries
-        {kTagDelaySyncStep, kDelaySync, 0.12f, true, 0.12f},    // last of 12
-        {kTagDelaySyncStep, kDelaySync, 0.5f, false, 0.11f},    // past the list: from the last
-        {kTagLfo1SyncStep, kLfo1Sync, 0.0f, true, 0.02f},       // 0 counts as the first entry
+        {kTagStepSyncStep, kStepSync, 0.25f, true, 0.25f},  // last of 25 entries
+        {kTagDelaySyncStep, kDelaySync, 0.12f, true, 0.12f},  // last of 12
+        {kTagDelaySyncStep, kDelaySync, 0.5f, false, 0.11f},  // past the list: from the last
+        {kTagLfo1SyncStep, kLfo1Sync, 0.0f, true, 0.02f},  // 0 counts as the first entry
         {kTagLfo1SyncStep, kLfo1Sync, 0.01f, false, 0.01f},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,7 @@ using Heights = std::array<long, kResponseColumns>;
 float entry(int i) { return static_cast<float>(i + 1) * 0.01f; }
 
 constexpr int kBypassType = 0;
-constexpr int kLp30 = 1;   // "LP 30dB"
+constexpr int kLp30 = 1;  // "LP 30dB"
 constexpr int kHpSvf = 13;  // "HP SVF"
 constexpr int kDelay = 46;
 constexpr int kReverb = 48;
@@ -134,11 +134,11 @@ TEST(ResponseSpectrum, ImpulsesGiveFlatColumnsUpToTheCeiling) {
         long column;
     };
     const Case cases[] = {
-        {100000.0f, 781},                  // 781.25 truncated: the untouched impulse
+        {100000.0f, 781},  // 781.25 truncated: the untouched impulse
         {0.0f, 0},
-        {-100000.0f, 781},                 // magnitudes
-        {25600000.0f, 200000},             // exactly the ceiling
-        {1.0e9f, 200000},                  // beyond it
+        {-100000.0f, 781},  // magnitudes
+        {25600000.0f, 200000},  // exactly the ceiling
+        {1.0e9f, 200000},  // beyond it
         {std::numeric_limits<float>::infinity(), 200000},
     };
     for (const Case& c : cases) {
@@ -175,12 +175,12 @@ TEST(ResponseHeight, TwentyNaturalLogsLessTheOffset) {
         long height;
     };
     const Case cases[] = {
-        {0, -78},        // log of 0 is minus infinity
-        {1, -78},        // 0 - 78
-        {2, -65},        // 13.86
-        {781, 55},       // 133.2: the untouched impulse
-        {200000, 166},   // the ceiling: 244.1
-        {-5, -78},       // not a number
+        {0, -78},  // log of 0 is minus infinity
+        {1, -78},  // 0 - 78
+        {2, -65},  // 13.86
+        {781, 55},  // 133.2: the untouched impulse
+        {200000, 166},  // the ceiling: 244.1
+        {-5, -78},  // not a number
         {-2147483647L - 1, -78},
     };
     for (const Case& c : cases) EXPECT_EQ(responseHeight(c.column), c.height) << "column " << c.column;
@@ -199,14 +199,10 @@ TEST(ResponseCurve, EachRoutingWithUntouchedFilters) {
         long height;
     };
     const Case cases[] = {
-        {"Bypass", entry(0), kResponseCombined, 52},
-        {"value 0", 0.0f, kResponseCombined, 52},
-        {"below the list", -0.5f, kResponseCombined, 52},
-        {"Filter 1", entry(1), kResponseFilter1, 55},
-        {"Filter 2", entry(2), kResponseFilter2, 55},
-        {"Filter 1->2", entry(3), kResponseCombined, 55},
-        {"Filter 1+2", entry(4), kResponseCombined, 55},
-        {"Filter 1-2", entry(5), kResponseCombined, -78},
+        {"Bypass", entry(0), kResponseCombined, 52},      {"value 0", 0.0f, kResponseCombined, 52},
+        {"below the list", -0.5f, kResponseCombined, 52}, {"Filter 1", entry(1), kResponseFilter1, 55},
+        {"Filter 2", entry(2), kResponseFilter2, 55},     {"Filter 1->2", entry(3), kResponseCombined, 55},
+        {"Filter 1+2", entry(4), kResponseCombined, 55},  {"Filter 1-2", entry(5), kResponseCombined, -78},
         {"1=L 2=R", entry(6), kResponseCombined, 55},
     };
     for (const Case& c : cases) {

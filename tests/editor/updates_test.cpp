@@ -38,17 +38,17 @@ TEST(EditorUpdates, EachParameterMovesItsOwnControl) {
         float shown;  // the control's value afterwards (a menu's current entry)
     };
     const Case cases[] = {
-        {1, 0.3f, 0.3f},      // big knob Cutoff
-        {4, 0.9f, 0.9f},      // big knob Cutoff2
-        {9, 0.25f, 0.25f},    // small knob Volume
-        {29, 1.0f, 1.0f},     // small knob StepSend
-        {31, 1.0f, 1.0f},     // step button 1
-        {46, 1.0f, 1.0f},     // step button 16
-        {0, 0.05f, 4.0f},     // filter-type menu: entry 4 "LP SVF"
-        {0, 0.0f, 0.0f},      // 0 shows entry 0, like 0.01
-        {6, 0.08f, 7.0f},     // routing menu, last entry
-        {30, 0.21f, 20.0f},   // step destination, last of 21
-        {28, 0.015f, 1.0f},   // between two entries: 1.5 - 0.005 truncates to 1
+        {1, 0.3f, 0.3f},  // big knob Cutoff
+        {4, 0.9f, 0.9f},  // big knob Cutoff2
+        {9, 0.25f, 0.25f},  // small knob Volume
+        {29, 1.0f, 1.0f},  // small knob StepSend
+        {31, 1.0f, 1.0f},  // step button 1
+        {46, 1.0f, 1.0f},  // step button 16
+        {0, 0.05f, 4.0f},  // filter-type menu: entry 4 "LP SVF"
+        {0, 0.0f, 0.0f},  // 0 shows entry 0, like 0.01
+        {6, 0.08f, 7.0f},  // routing menu, last entry
+        {30, 0.21f, 20.0f},  // step destination, last of 21
+        {28, 0.015f, 1.0f},  // between two entries: 1.5 - 0.005 truncates to 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("parameter " + std::to_string(c.index) + " = " + std::to_string(c.value));
@@ -73,13 +73,13 @@ TEST(EditorUpdates, IndicesWithoutAControlAndValuesPastAListChangeNothing) {
         float value;
     };
     const Case cases[] = {
-        {47, 1.0f},    // the reset trigger has no control
-        {48, 0.5f},    // past the parameters
-        {-1, 0.5f},    // before them
-        {0, 1.0f},     // entry 99 of a 58-entry list
-        {0, 0.59f},    // entry 58, one past the end
-        {6, 0.09f},    // routing entry 8 of 8
-        {26, -0.5f},   // a negative entry
+        {47, 1.0f},  // the reset trigger has no control
+        {48, 0.5f},  // past the parameters
+        {-1, 0.5f},  // before them
+        {0, 1.0f},  // entry 99 of a 58-entry list
+        {0, 0.59f},  // entry 58, one past the end
+        {6, 0.09f},  // routing entry 8 of 8
+        {26, -0.5f},  // a negative entry
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("parameter " + std::to_string(c.index) + " = " + std::to_string(c.value));
@@ -152,7 +152,7 @@ TEST(EditorUpdates, WhileTheCreditsShowIdleLeavesEverythingAndCatchesUpAfter) {
     editor.creditsShown = true;
     VornAudio& engine = *bench.engine;
     bench.dispatch(effSetProgram, 0, 3);  // first: a program change resets the modulation
-    hostSets(bench, kRouting, 0.02f);   // Filter 1 ...
+    hostSets(bench, kRouting, 0.02f);  // Filter 1 ...
     hostSets(bench, kFilterType, 0.01f);  // ... "Bypass": the untouched impulse at 55
     engine.limiterActive = true;
     engine.lfo1Value = 1.0f;

@@ -22,7 +22,8 @@ class FakeOpener {
 public:
     enum class Installed { Yes, No };
 
-    explicit FakeOpener(Installed installed = Installed::Yes) : folder_("cordane-opener"), log_(folder_.file("calls.log")) {
+    explicit FakeOpener(Installed installed = Installed::Yes)
+        : folder_("cordane-opener"), log_(folder_.file("calls.log")) {
         if (installed == Installed::Yes) {
             const std::string script = folder_.file("xdg-open");
             std::ofstream out(script);
@@ -36,8 +37,10 @@ public:
         setenv("PATH", folder_.path().c_str(), 1);
     }
     ~FakeOpener() {
-        if (hadPath_) setenv("PATH", oldPath_.c_str(), 1);
-        else unsetenv("PATH");
+        if (hadPath_)
+            setenv("PATH", oldPath_.c_str(), 1);
+        else
+            unsetenv("PATH");
     }
     FakeOpener(const FakeOpener&) = delete;
     FakeOpener& operator=(const FakeOpener&) = delete;

@@ -145,13 +145,15 @@ bool parseArguments(const Arguments& args, Options* o) {
             o->response = v;
         } else if (a == "--idles") {
             int32_t n = 0;
-            if (!parseInteger(v, 0, kMaxIdles, &n)) return fail("--idles needs a count 0.." + std::to_string(kMaxIdles));
+            if (!parseInteger(v, 0, kMaxIdles, &n))
+                return fail("--idles needs a count 0.." + std::to_string(kMaxIdles));
             o->idles = n;
         } else if (a == "--program") {
             if (!parseInteger(v, 0, 1 << 20, &o->setup.program)) return fail("--program needs a program number");
         } else if (a == "--param") {
             std::pair<std::string, double> setting;
-            if (!parseParamSetting(v, &setting)) return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
+            if (!parseParamSetting(v, &setting))
+                return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
             o->setup.params.push_back(setting);
         } else if (a == "--render") {
             if (!parseNumber(v, &o->renderSeconds) || o->renderSeconds <= 0.0 || o->renderSeconds > kMaxRenderSeconds)
@@ -172,7 +174,8 @@ bool parseArguments(const Arguments& args, Options* o) {
     if (positional.size() != 1) return fail("needs one PLUGIN.so (see --help)");
     o->plugin = positional[0];
     if (o->png.empty() && o->response.empty() && !o->dump) return fail("give --png, --response or --dump (see --help)");
-    if (!o->notes.empty() && o->renderSeconds <= 0.0) return fail("--note plays during --render: give --render SECONDS");
+    if (!o->notes.empty() && o->renderSeconds <= 0.0)
+        return fail("--note plays during --render: give --render SECONDS");
     return true;
 }
 
@@ -305,8 +308,8 @@ int editorCommand(const Arguments& args) {
     const int width = rect->right - rect->left;
     const int height = rect->bottom - rect->top;
     if (width <= 0 || height <= 0)
-        return failWith(1, "the editor reports an empty window (" + std::to_string(width) + " x " +
-                               std::to_string(height) + ")");
+        return failWith(
+            1, "the editor reports an empty window (" + std::to_string(width) + " x " + std::to_string(height) + ")");
 
     HostWindow parent;
     void* parentId = nullptr;

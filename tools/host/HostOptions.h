@@ -49,8 +49,8 @@ int64_t frameAt(double seconds, double rate);
 // note-ons last.
 class MidiTimeline {
 public:
-    MidiTimeline(const std::vector<Note>& notes,
-                 const std::vector<std::pair<double, PluginHost::MidiMessage>>& events, double sampleRate);
+    MidiTimeline(const std::vector<Note>& notes, const std::vector<std::pair<double, PluginHost::MidiMessage>>& events,
+                 double sampleRate);
     // The time of the last note end or event, in seconds (0 without any).
     double lastTime() const { return lastTime_; }
     // Sends the messages of the block [position, position + frames) not sent

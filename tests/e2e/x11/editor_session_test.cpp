@@ -76,8 +76,8 @@ protected:
         return xdotool({"mousemove", "--window", child, std::to_string(p.x), std::to_string(p.y), "click", "1"});
     }
     bool dragUp(Point p, int pixels) {
-        std::vector<std::string> args = {"mousemove", "--window", child, std::to_string(p.x), std::to_string(p.y),
-                                         "mousedown", "1"};
+        std::vector<std::string> args = {"mousemove",         "--window",  child, std::to_string(p.x),
+                                         std::to_string(p.y), "mousedown", "1"};
         for (int step = 1; step <= 4; ++step) {
             const std::vector<std::string> move = {"mousemove", "--window", child, std::to_string(p.x),
                                                    std::to_string(p.y - pixels * step / 4)};
