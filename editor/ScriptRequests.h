@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "editions/Edition.h"
-#include "platform/vst/VstAbi.h"
+#include "engine/EditorPicture.h"
 
 // ptr: a ScriptMouseEvent.
 inline constexpr int32_t kRequestEditorMouse = fourCharCode("Mous");

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/EditorPicture.h"
 #include "engine/Parameters.h"
 #include "editor/ResponseCurve.h"
 #include "engine/Programs.h"
@@ -51,7 +52,7 @@ inline constexpr int32_t kNumKickButtons = 4;
 inline constexpr int32_t kNumFileButtons = 4;
 inline constexpr int32_t kMenuItemsPerColumn = 24;
 
-class VornEditor : public AEffGUIEditor, public CControlListener {
+class VornEditor : public AEffGUIEditor, public CControlListener, public EditorPicture {
 public:
     // [main thread] Registers with the engine, loads the bitmaps, sets the
     // window rectangle to bitmap 128's size.

@@ -23,6 +23,7 @@
 #include "HostOptions.h"
 #include "PluginHost.h"
 #include "editor/ScriptRequests.h"
+#include "engine/EditorPicture.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) clash with C++ headers.
 #include <X11/Xlib.h>
