@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "engine/EditorPicture.h"
+#include "engine/EditorScript.h"
 #include "engine/Parameters.h"
 #include "editor/ResponseCurve.h"
 #include "engine/Programs.h"
@@ -52,7 +53,7 @@ inline constexpr int32_t kNumKickButtons = 4;
 inline constexpr int32_t kNumFileButtons = 4;
 inline constexpr int32_t kMenuItemsPerColumn = 24;
 
-class VornEditor : public AEffGUIEditor, public CControlListener, public EditorPicture {
+class VornEditor : public AEffGUIEditor, public CControlListener, public EditorPicture, public EditorScript {
 public:
     // [main thread] Registers with the engine, loads the bitmaps, sets the
     // window rectangle to bitmap 128's size.
@@ -79,8 +80,10 @@ public:
     void calcImpulseRespone();
     // [main thread] Writes the open window's picture as PNG; false when closed.
     bool saveImage(const char* pngPath) override;
-    // [main thread] The requests of editor/ScriptRequests.h.
-    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
+    // [main thread] A scripted mouse event through the frame's event path.
+    bool scriptMouse(const ScriptMouseEvent& event) override;
+    // [main thread] The display's response-curve heights.
+    bool scriptResponse(int32_t* heights) override;
 
     // ---- control builders (used by open) ----
     void addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long value);

@@ -22,8 +22,8 @@
 #include "Commands.h"
 #include "HostOptions.h"
 #include "PluginHost.h"
-#include "editor/ScriptRequests.h"
 #include "engine/EditorPicture.h"
+#include "engine/EditorScript.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) clash with C++ headers.
 #include <X11/Xlib.h>
@@ -241,7 +241,7 @@ public:
     }
     bool mouse(int32_t type, int32_t x, int32_t y, int32_t buttons) {
         ScriptMouseEvent event{type, x, y, buttons};
-        return host_.dispatch(effVendorSpecific, kVendorCordane, kRequestEditorMouse, &event) == 1;
+        return host_.dispatch(effVendorSpecific, kVendorCordane, kVendorEditorMouse, &event) == 1;
     }
     bool play(const Action& a) {
         const int32_t held = a.kind == Action::LearnClick ? kPrimaryButton | kShiftKey | kCtrlKey : kPrimaryButton;
@@ -264,7 +264,7 @@ private:
 
 bool writeResponse(PluginHost& host, const std::string& path) {
     int32_t heights[kScriptResponseColumns] = {};
-    if (host.dispatch(effVendorSpecific, kVendorCordane, kRequestEditorResponse, heights) != 1) return false;
+    if (host.dispatch(effVendorSpecific, kVendorCordane, kVendorEditorResponse, heights) != 1) return false;
     FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return false;
     for (int32_t h : heights) std::fprintf(f, "%d\n", h);
