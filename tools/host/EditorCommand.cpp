@@ -21,6 +21,7 @@
 
 #include "Commands.h"
 #include "HostOptions.h"
+#include "OfflineRender.h"
 #include "PluginHost.h"
 #include "engine/EditorPicture.h"
 #include "engine/EditorScript.h"
@@ -44,7 +45,7 @@ constexpr char kHelp[] =
     "  --param NAME=VALUE       parameter value 0..1 set after the program; NAME is a\n"
     "                           parameter name or its index 0..47. Repeatable.\n"
     "  --render SECONDS         run the engine that long on silence at 44100 Hz, so\n"
-    "                           that its control values settle (at most 600)\n"
+    "                           that its control values settle (at most 60)\n"
     "  --note NOTE:VEL:START:LEN  a MIDI note played during --render. Repeatable.\n"
     "the window:\n"
     "  --window                 open in an X11 window on $DISPLAY (default: offscreen)\n"
@@ -71,7 +72,7 @@ constexpr int kMaxIdles = 100000;
 constexpr useconds_t kWindowIdlePause = 20000;  // between idles of a window, so the server catches up
 constexpr double kRenderRate = 44100.0;
 constexpr int32_t kRenderBlock = 512;
-constexpr double kMaxRenderSeconds = 600.0;
+constexpr double kMaxRenderSeconds = 60.0;
 constexpr int kDragSteps = 8;
 
 // The GUI kit's button and modifier bits as the editor reads them.
@@ -90,7 +91,8 @@ struct Options {
     bool windowed = false;
     bool dump = false;
     int idles = kDefaultIdles;
-    Setup setup;
+    int32_t program = 0;
+    std::vector<std::pair<std::string, double>> params;
     double renderSeconds = 0.0;
     std::vector<Note> notes;
     std::vector<Action> actions;
@@ -150,15 +152,15 @@ bool parseArguments(const Arguments& args, Options* o) {
                 return fail("--idles needs a count 0.." + std::to_string(kMaxIdles));
             o->idles = n;
         } else if (a == "--program") {
-            if (!parseInteger(v, 0, 1 << 20, &o->setup.program)) return fail("--program needs a program number");
+            if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
         } else if (a == "--param") {
             std::pair<std::string, double> setting;
             if (!parseParamSetting(v, &setting))
                 return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->setup.params.push_back(setting);
+            o->params.push_back(setting);
         } else if (a == "--render") {
             if (!parseNumber(v, &o->renderSeconds) || o->renderSeconds <= 0.0 || o->renderSeconds > kMaxRenderSeconds)
-                return fail("--render needs a length in seconds, above 0 and at most 600");
+                return fail("--render needs a length in seconds, above 0 and at most 60");
         } else if (a == "--note") {
             Note note{};
             if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
@@ -211,20 +213,6 @@ struct HostWindow {
         XCloseDisplay(display);
     }
 };
-
-// Runs the engine on silence (and the notes) for `seconds`, as a host plays it.
-void render(PluginHost& host, double seconds, const std::vector<Note>& notes) {
-    MidiTimeline timeline(notes, {}, kRenderRate);
-    const int64_t total = frameAt(seconds, kRenderRate);
-    std::vector<float> inLeft(kRenderBlock), inRight(kRenderBlock), outLeft(kRenderBlock), outRight(kRenderBlock);
-    float* inputs[2] = {inLeft.data(), inRight.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-    for (int64_t position = 0; position < total; position += kRenderBlock) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(kRenderBlock, total - position));
-        timeline.sendBlock(host, position, n);
-        host.processBlock(inputs, outputs, n);
-    }
-}
 
 class EditorSession {
 public:
@@ -295,13 +283,24 @@ int editorCommand(const Arguments& args) {
     std::string error;
     auto host = PluginHost::load(o.plugin, &error);
     if (!host) return failWith(1, error);
-    host->open(static_cast<float>(kRenderRate), kRenderBlock);
     if ((host->effect()->flags & effFlagsHasEditor) == 0) return failWith(1, o.plugin + " has no editor");
-    if (!applySetup(*host, o.setup, &error)) return failWith(2, error);
-    if (o.renderSeconds > 0.0) {
-        host->setTimeInfo(120.0, 0.0, true, kRenderRate);
-        render(*host, o.renderSeconds, o.notes);
+
+    // The program, the parameters and the rendering on silence, as the render
+    // command plays them (nothing is rendered without --render).
+    OfflineRender job;
+    job.sampleRate = kRenderRate;
+    job.blockSize = kRenderBlock;
+    if (o.program >= host->effect()->numPrograms)
+        return failWith(2, "--program must lie in 0.." + std::to_string(host->effect()->numPrograms - 1));
+    job.program = o.program;
+    for (const auto& [name, value] : o.params) {
+        const int32_t index = parameterIndex(*host, name);
+        if (index < 0) return failWith(2, "no parameter named '" + name + "'");
+        job.parameters.emplace_back(index, static_cast<float>(value));
     }
+    for (const Note& n : o.notes) job.addNote(n.note, n.velocity, n.start, n.length);
+    job.frames = job.frameAt(o.renderSeconds);
+    renderOffline(*host, job);
 
     ERect* rect = nullptr;
     if (host->dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)

@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -83,54 +82,6 @@ int32_t parameterIndex(PluginHost& host, const std::string& name) {
     for (int32_t i = 0; i < count; ++i)
         if (strcasecmp(host.parameterName(i).c_str(), name.c_str()) == 0) return i;
     return -1;
-}
-
-bool applySetup(PluginHost& host, const Setup& setup, std::string* error) {
-    if (setup.program < 0 || setup.program >= host.effect()->numPrograms) {
-        *error = "--program must lie in 0.." + std::to_string(host.effect()->numPrograms - 1);
-        return false;
-    }
-    std::vector<std::pair<int32_t, float>> values;
-    for (const auto& [name, value] : setup.params) {
-        const int32_t index = parameterIndex(host, name);
-        if (index < 0) {
-            *error = "no parameter named '" + name + "'";
-            return false;
-        }
-        values.emplace_back(index, static_cast<float>(value));
-    }
-    host.dispatch(effSetProgram, 0, setup.program);
-    for (const auto& [index, value] : values) host.setParameter(index, value);
-    return true;
-}
-
-int64_t frameAt(double seconds, double rate) { return static_cast<int64_t>(std::llround(seconds * rate)); }
-
-MidiTimeline::MidiTimeline(const std::vector<Note>& notes,
-                           const std::vector<std::pair<double, PluginHost::MidiMessage>>& events, double sampleRate) {
-    for (const Note& n : notes) {
-        const auto note = static_cast<uint8_t>(n.note);
-        timeline_.push_back({frameAt(n.start, sampleRate), 2, {0x90, note, static_cast<uint8_t>(n.velocity)}});
-        timeline_.push_back({frameAt(n.start + n.length, sampleRate), 0, {0x80, note, 0}});
-        lastTime_ = std::max(lastTime_, n.start + n.length);
-    }
-    for (const auto& [time, message] : events) {
-        timeline_.push_back({frameAt(time, sampleRate), 1, message});
-        lastTime_ = std::max(lastTime_, time);
-    }
-    std::stable_sort(timeline_.begin(), timeline_.end(), [](const TimedMessage& a, const TimedMessage& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
-    });
-}
-
-void MidiTimeline::sendBlock(PluginHost& host, int64_t position, int32_t frames) {
-    std::vector<PluginHost::MidiMessage> messages;
-    for (; next_ < timeline_.size() && timeline_[next_].frame < position + frames; ++next_) {
-        PluginHost::MidiMessage m = timeline_[next_].message;
-        m.deltaFrames = static_cast<int32_t>(std::max<int64_t>(0, timeline_[next_].frame - position));
-        messages.push_back(m);
-    }
-    if (!messages.empty()) host.sendMidi(messages);
 }
 
 }  // namespace hostoptions

@@ -7,7 +7,6 @@
 // updated after every block. The result is written as a stereo 32-bit float
 // WAV file.
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +18,7 @@
 
 #include "Commands.h"
 #include "HostOptions.h"
+#include "OfflineRender.h"
 #include "PluginHost.h"
 #include "WavFile.h"
 
@@ -68,7 +68,8 @@ using namespace hostoptions;
 
 struct Options {
     std::string plugin, output, input;
-    Setup setup;
+    int32_t program = 0;
+    std::vector<std::pair<std::string, double>> params;
     std::vector<Note> notes;
     std::vector<std::pair<double, PluginHost::MidiMessage>> events;  // controllers and program changes
     double rate = 0.0;  // 0: the default
@@ -113,11 +114,12 @@ bool parseArguments(const Arguments& args, Options* o) {
         if (a == "--input") {
             o->input = v;
         } else if (a == "--program") {
-            if (!parseInteger(v, 0, 1 << 20, &o->setup.program)) return fail("--program needs a program number");
+            if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
         } else if (a == "--param") {
             std::pair<std::string, double> setting;
-            if (!parseParamSetting(v, &setting)) return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->setup.params.push_back(setting);
+            if (!parseParamSetting(v, &setting))
+                return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
+            o->params.push_back(setting);
         } else if (a == "--note") {
             Note note{};
             if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
@@ -185,68 +187,52 @@ int renderCommand(const Arguments& args) {
         if (o.rate == 0.0) o.rate = input.sampleRate;
         if (static_cast<int32_t>(o.rate) != input.sampleRate || o.rate != std::floor(o.rate))
             return failWith(2, "the input runs at " + std::to_string(input.sampleRate) +
-                        " Hz; give that --rate (nothing is resampled)");
+                                   " Hz; give that --rate (nothing is resampled)");
     } else if (!o.input.empty()) {
         return failWith(2, "this plug-in is an instrument and takes no --input");
     }
     if (o.rate == 0.0) o.rate = 44100.0;
-    if (o.setup.program >= effect->numPrograms)
+    if (o.program >= effect->numPrograms)
         return failWith(2, "--program must lie in 0.." + std::to_string(effect->numPrograms - 1));
 
-    MidiTimeline timeline(o.notes, o.events, o.rate);
-    const double lastTime = timeline.lastTime();
-
-    int64_t total = 0;
-    if (o.length > 0.0)
-        total = frameAt(o.length, o.rate);
-    else if (takesInput)
-        total = input.frames();
-    else
-        total = frameAt(lastTime + 2.0, o.rate);
-    if (total <= 0) return failWith(2, "nothing to render: the length is 0 samples");
-
-    host->open(static_cast<float>(o.rate), o.block);
-    if (!applySetup(*host, o.setup, &error)) return failWith(2, error);
-    if (o.timeInfo)
-        host->setTimeInfo(o.tempo, o.position, o.playing, o.rate);
-    else
-        host->clearTimeInfo();
-
-    const auto block = static_cast<size_t>(o.block);
-    std::vector<float> inLeft(block), inRight(block), outLeft(block), outRight(block);
-    float* inputs[2] = {inLeft.data(), inRight.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-    AudioData result;
-    result.sampleRate = static_cast<int32_t>(o.rate);
-    result.channels = 2;
-    result.samples.reserve(static_cast<size_t>(total) * 2);
-
-    double peak = 0.0;
-    bool finite = true;
-    for (int64_t position = 0; position < total; position += o.block) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(o.block, total - position));
-        timeline.sendBlock(*host, position, n);
-
-        for (int32_t i = 0; i < n; ++i) {
-            const int64_t frame = position + i;
-            float l = 0.0f, r = 0.0f;
-            if (takesInput && frame < input.frames()) {
-                const size_t at = static_cast<size_t>(frame) * static_cast<size_t>(input.channels);
-                l = input.samples[at];
-                r = input.channels > 1 ? input.samples[at + 1] : l;
-            }
-            inLeft[static_cast<size_t>(i)] = l;
-            inRight[static_cast<size_t>(i)] = r;
-        }
-        host->processBlock(inputs, outputs, n);
-        for (int32_t i = 0; i < n; ++i) {
-            for (const float v : {outLeft[static_cast<size_t>(i)], outRight[static_cast<size_t>(i)]}) {
-                if (!std::isfinite(v)) finite = false;
-                peak = std::max(peak, static_cast<double>(std::fabs(v)));
-                result.samples.push_back(v);
-            }
-        }
+    OfflineRender job;
+    job.sampleRate = o.rate;
+    job.blockSize = o.block;
+    job.program = o.program;
+    for (const auto& [name, value] : o.params) {
+        const int32_t index = parameterIndex(*host, name);
+        if (index < 0) return failWith(2, "no parameter named '" + name + "'");
+        job.parameters.emplace_back(index, static_cast<float>(value));
     }
+    double lastTime = 0.0;
+    for (const Note& n : o.notes) {
+        job.addNote(n.note, n.velocity, n.start, n.length);
+        lastTime = std::max(lastTime, n.start + n.length);
+    }
+    for (const auto& [time, message] : o.events) {
+        job.addControl(time, message);
+        lastTime = std::max(lastTime, time);
+    }
+    if (!o.timeInfo)
+        job.transport = OfflineRender::Transport::NoTimeInfo;
+    else if (!o.playing)
+        job.transport = OfflineRender::Transport::Stopped;
+    job.tempo = o.tempo;
+    job.position = o.position;
+    if (takesInput) job.input = &input;
+
+    if (o.length > 0.0)
+        job.frames = job.frameAt(o.length);
+    else if (takesInput)
+        job.frames = input.frames();
+    else
+        job.frames = job.frameAt(lastTime + 2.0);
+    if (job.frames <= 0) return failWith(2, "nothing to render: the length is 0 samples");
+
+    const RenderedAudio rendered = renderOffline(*host, job);
+    const AudioData& result = rendered.audio;
+    const double peak = rendered.peak;
+    const bool finite = rendered.finite;
 
     if (!writeWav(o.output, result, &error)) return failWith(1, error);
     std::printf("%s: %lld frames, 2 channels, %d Hz, peak %.4f\n", o.output.c_str(),
