@@ -20,11 +20,14 @@
 
 #include "AuHost.h"
 #include "Commands.h"
+#include "HostOptions.h"
 #include "OfflineRender.h"
 #include "WavFile.h"
 #include "platform/corefoundation/CoreFoundation.h"
 
 namespace {
+
+using namespace hostoptions;
 
 constexpr char kHelp[] =
     "usage: cordane-host au info PLUGIN.so\n"
@@ -61,11 +64,6 @@ constexpr char kHelp[] =
     "  cordane-host au render Cordane3.so out.wav --note 48:100:0:2 --length 3 --view\n"
     "  cordane-host au render Cordane3FX.so out.wav --input in.wav --program 19 --state-out song.plist\n";
 
-struct Note {
-    int32_t note, velocity;
-    double start, length;
-};
-
 struct Options {
     std::string plugin, output, input, stateIn, stateOut;
     int32_t program = 0;
@@ -90,36 +88,6 @@ int failWith(int status, const std::string& message) {
     return status;
 }
 
-bool parseNumber(const std::string& text, double* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == nullptr || *end != 0 || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
-bool parseInteger(const std::string& text, int32_t low, int32_t high, int32_t* value) {
-    double v = 0.0;
-    if (!parseNumber(text, &v) || v != std::floor(v) || v < low || v > high) return false;
-    *value = static_cast<int32_t>(v);
-    return true;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
-bool parseTime(const std::string& text, double* seconds) { return parseNumber(text, seconds) && *seconds >= 0.0; }
-
 bool parseArguments(const std::vector<std::string>& args, Options* o) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -143,7 +111,6 @@ bool parseArguments(const std::vector<std::string>& args, Options* o) {
         }
         if (i + 1 >= args.size()) return fail(a + " needs a value (see au --help)");
         const std::string& v = args[++i];
-        const auto p = split(v, ':');
         if (a == "--input") {
             o->input = v;
         } else if (a == "--state-in") {
@@ -154,31 +121,24 @@ bool parseArguments(const std::vector<std::string>& args, Options* o) {
             if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
             o->programGiven = true;
         } else if (a == "--param") {
-            const size_t eq = v.find('=');
-            double value = 0.0;
-            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), &value) || value < 0.0 ||
-                value > 1.0)
+            std::pair<std::string, double> setting;
+            if (!parseParamSetting(v, &setting))
                 return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->params.emplace_back(v.substr(0, eq), value);
+            o->params.push_back(setting);
         } else if (a == "--note") {
-            Note n{};
-            if (p.size() != 4 || !parseInteger(p[0], 0, 127, &n.note) || !parseInteger(p[1], 1, 127, &n.velocity) ||
-                !parseTime(p[2], &n.start) || !parseNumber(p[3], &n.length) || n.length <= 0.0)
-                return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
-            o->notes.push_back(n);
+            Note note{};
+            if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
+            o->notes.push_back(note);
         } else if (a == "--cc") {
             double time = 0.0;
-            int32_t controller = 0, value = 0;
-            if (p.size() != 3 || !parseTime(p[0], &time) || !parseInteger(p[1], 0, 127, &controller) ||
-                !parseInteger(p[2], 0, 127, &value))
-                return fail("--cc needs TIME:CONTROLLER:VALUE, not '" + v + "'");
-            o->events.push_back({time, {0xB0, static_cast<uint8_t>(controller), static_cast<uint8_t>(value), 0}});
+            PluginHost::MidiMessage m{};
+            if (!parseController(v, &time, &m)) return fail("--cc needs TIME:CONTROLLER:VALUE, not '" + v + "'");
+            o->events.emplace_back(time, m);
         } else if (a == "--program-change") {
             double time = 0.0;
-            int32_t program = 0;
-            if (p.size() != 2 || !parseTime(p[0], &time) || !parseInteger(p[1], 0, 127, &program))
-                return fail("--program-change needs TIME:PROGRAM, not '" + v + "'");
-            o->events.push_back({time, {0xC0, static_cast<uint8_t>(program), 0, 0}});
+            PluginHost::MidiMessage m{};
+            if (!parseProgramChange(v, &time, &m)) return fail("--program-change needs TIME:PROGRAM, not '" + v + "'");
+            o->events.emplace_back(time, m);
         } else if (a == "--rate") {
             if (!parseNumber(v, &o->rate) || o->rate < 8000.0 || o->rate > 384000.0)
                 return fail("--rate needs a sample rate 8000..384000");
