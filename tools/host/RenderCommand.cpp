@@ -7,10 +7,7 @@
 // updated after every block. The result is written as a stereo 32-bit float
 // WAV file.
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +17,8 @@
 #include <vector>
 
 #include "Commands.h"
+#include "HostOptions.h"
+#include "OfflineRender.h"
 #include "PluginHost.h"
 #include "WavFile.h"
 
@@ -65,17 +64,7 @@ constexpr char kHelp[] =
     "  cordane-host render Cordane3FX.so out.wav --input in.wav --program 19 --param DryWet=0.5\n"
     "  cordane-host render Cordane3FX.so out.wav --input in.wav --tempo 96 --position 16 --stopped\n";
 
-// One MIDI message at a frame; at the same frame note-offs come first, note-ons last.
-struct TimedMessage {
-    int64_t frame;
-    int32_t rank;
-    PluginHost::MidiMessage message;
-};
-
-struct Note {
-    int32_t note, velocity;
-    double start, length;
-};
+using namespace hostoptions;
 
 struct Options {
     std::string plugin, output, input;
@@ -103,60 +92,6 @@ int failWith(int status, const std::string& message) {
     return status;
 }
 
-bool parseNumber(const std::string& text, double* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == nullptr || *end != 0 || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
-bool parseInteger(const std::string& text, int32_t low, int32_t high, int32_t* value) {
-    double v = 0.0;
-    if (!parseNumber(text, &v) || v != std::floor(v) || v < low || v > high) return false;
-    *value = static_cast<int32_t>(v);
-    return true;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
-bool parseTime(const std::string& text, double* seconds) { return parseNumber(text, seconds) && *seconds >= 0.0; }
-
-bool parseNote(const std::string& text, Note* note) {
-    const auto p = split(text, ':');
-    return p.size() == 4 && parseInteger(p[0], 0, 127, &note->note) && parseInteger(p[1], 1, 127, &note->velocity) &&
-           parseTime(p[2], &note->start) && parseNumber(p[3], &note->length) && note->length > 0.0;
-}
-
-bool parseController(const std::string& text, double* time, PluginHost::MidiMessage* message) {
-    const auto p = split(text, ':');
-    int32_t controller = 0, value = 0;
-    if (p.size() != 3 || !parseTime(p[0], time) || !parseInteger(p[1], 0, 127, &controller) ||
-        !parseInteger(p[2], 0, 127, &value))
-        return false;
-    *message = {0xB0, static_cast<uint8_t>(controller), static_cast<uint8_t>(value)};
-    return true;
-}
-
-bool parseProgramChange(const std::string& text, double* time, PluginHost::MidiMessage* message) {
-    const auto p = split(text, ':');
-    int32_t program = 0;
-    if (p.size() != 2 || !parseTime(p[0], time) || !parseInteger(p[1], 0, 127, &program)) return false;
-    *message = {0xC0, static_cast<uint8_t>(program), 0};
-    return true;
-}
-
 bool parseArguments(const Arguments& args, Options* o) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -181,12 +116,10 @@ bool parseArguments(const Arguments& args, Options* o) {
         } else if (a == "--program") {
             if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
         } else if (a == "--param") {
-            const size_t eq = v.find('=');
-            double value = 0.0;
-            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), &value) || value < 0.0 ||
-                value > 1.0)
+            std::pair<std::string, double> setting;
+            if (!parseParamSetting(v, &setting))
                 return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->params.emplace_back(v.substr(0, eq), value);
+            o->params.push_back(setting);
         } else if (a == "--note") {
             Note note{};
             if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
@@ -229,18 +162,6 @@ bool parseArguments(const Arguments& args, Options* o) {
     return true;
 }
 
-int64_t frameAt(double seconds, double rate) { return static_cast<int64_t>(std::llround(seconds * rate)); }
-
-// The parameter a --param names: an index 0..47 or a parameter name (any case).
-int32_t parameterIndex(PluginHost& host, const std::string& name) {
-    const int32_t count = host.effect()->numParams;
-    int32_t index = 0;
-    if (parseInteger(name, 0, count - 1, &index)) return index;
-    for (int32_t i = 0; i < count; ++i)
-        if (strcasecmp(host.parameterName(i).c_str(), name.c_str()) == 0) return i;
-    return -1;
-}
-
 }  // namespace
 
 int renderCommand(const Arguments& args) {
@@ -266,7 +187,7 @@ int renderCommand(const Arguments& args) {
         if (o.rate == 0.0) o.rate = input.sampleRate;
         if (static_cast<int32_t>(o.rate) != input.sampleRate || o.rate != std::floor(o.rate))
             return failWith(2, "the input runs at " + std::to_string(input.sampleRate) +
-                        " Hz; give that --rate (nothing is resampled)");
+                                   " Hz; give that --rate (nothing is resampled)");
     } else if (!o.input.empty()) {
         return failWith(2, "this plug-in is an instrument and takes no --input");
     }
@@ -274,87 +195,44 @@ int renderCommand(const Arguments& args) {
     if (o.program >= effect->numPrograms)
         return failWith(2, "--program must lie in 0.." + std::to_string(effect->numPrograms - 1));
 
-    // The timeline of MIDI messages.
-    std::vector<TimedMessage> timeline;
-    double lastTime = 0.0;
-    for (const Note& n : o.notes) {
-        const auto note = static_cast<uint8_t>(n.note);
-        timeline.push_back({frameAt(n.start, o.rate), 2, {0x90, note, static_cast<uint8_t>(n.velocity)}});
-        timeline.push_back({frameAt(n.start + n.length, o.rate), 0, {0x80, note, 0}});
-        lastTime = std::max(lastTime, n.start + n.length);
-    }
-    for (const auto& [time, message] : o.events) {
-        timeline.push_back({frameAt(time, o.rate), 1, message});
-        lastTime = std::max(lastTime, time);
-    }
-    std::stable_sort(timeline.begin(), timeline.end(), [](const TimedMessage& a, const TimedMessage& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
-    });
-
-    int64_t total = 0;
-    if (o.length > 0.0)
-        total = frameAt(o.length, o.rate);
-    else if (takesInput)
-        total = input.frames();
-    else
-        total = frameAt(lastTime + 2.0, o.rate);
-    if (total <= 0) return failWith(2, "nothing to render: the length is 0 samples");
-
-    host->open(static_cast<float>(o.rate), o.block);
-    host->dispatch(effSetProgram, 0, o.program);
+    OfflineRender job;
+    job.sampleRate = o.rate;
+    job.blockSize = o.block;
+    job.program = o.program;
     for (const auto& [name, value] : o.params) {
         const int32_t index = parameterIndex(*host, name);
         if (index < 0) return failWith(2, "no parameter named '" + name + "'");
-        host->setParameter(index, static_cast<float>(value));
+        job.parameters.emplace_back(index, static_cast<float>(value));
     }
-    if (o.timeInfo)
-        host->setTimeInfo(o.tempo, o.position, o.playing, o.rate);
+    double lastTime = 0.0;
+    for (const Note& n : o.notes) {
+        job.addNote(n.note, n.velocity, n.start, n.length);
+        lastTime = std::max(lastTime, n.start + n.length);
+    }
+    for (const auto& [time, message] : o.events) {
+        job.addControl(time, message);
+        lastTime = std::max(lastTime, time);
+    }
+    if (!o.timeInfo)
+        job.transport = OfflineRender::Transport::NoTimeInfo;
+    else if (!o.playing)
+        job.transport = OfflineRender::Transport::Stopped;
+    job.tempo = o.tempo;
+    job.position = o.position;
+    if (takesInput) job.input = &input;
+
+    if (o.length > 0.0)
+        job.frames = job.frameAt(o.length);
+    else if (takesInput)
+        job.frames = input.frames();
     else
-        host->clearTimeInfo();
+        job.frames = job.frameAt(lastTime + 2.0);
+    if (job.frames <= 0) return failWith(2, "nothing to render: the length is 0 samples");
 
-    const auto block = static_cast<size_t>(o.block);
-    std::vector<float> inLeft(block), inRight(block), outLeft(block), outRight(block);
-    float* inputs[2] = {inLeft.data(), inRight.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-    AudioData result;
-    result.sampleRate = static_cast<int32_t>(o.rate);
-    result.channels = 2;
-    result.samples.reserve(static_cast<size_t>(total) * 2);
-
-    size_t next = 0;
-    double peak = 0.0;
-    bool finite = true;
-    for (int64_t position = 0; position < total; position += o.block) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(o.block, total - position));
-
-        std::vector<PluginHost::MidiMessage> messages;
-        for (; next < timeline.size() && timeline[next].frame < position + n; ++next) {
-            PluginHost::MidiMessage m = timeline[next].message;
-            m.deltaFrames = static_cast<int32_t>(std::max<int64_t>(0, timeline[next].frame - position));
-            messages.push_back(m);
-        }
-        if (!messages.empty()) host->sendMidi(messages);
-
-        for (int32_t i = 0; i < n; ++i) {
-            const int64_t frame = position + i;
-            float l = 0.0f, r = 0.0f;
-            if (takesInput && frame < input.frames()) {
-                const size_t at = static_cast<size_t>(frame) * static_cast<size_t>(input.channels);
-                l = input.samples[at];
-                r = input.channels > 1 ? input.samples[at + 1] : l;
-            }
-            inLeft[static_cast<size_t>(i)] = l;
-            inRight[static_cast<size_t>(i)] = r;
-        }
-        host->processBlock(inputs, outputs, n);
-        for (int32_t i = 0; i < n; ++i) {
-            for (const float v : {outLeft[static_cast<size_t>(i)], outRight[static_cast<size_t>(i)]}) {
-                if (!std::isfinite(v)) finite = false;
-                peak = std::max(peak, static_cast<double>(std::fabs(v)));
-                result.samples.push_back(v);
-            }
-        }
-    }
+    const RenderedAudio rendered = renderOffline(*host, job);
+    const AudioData& result = rendered.audio;
+    const double peak = rendered.peak;
+    const bool finite = rendered.finite;
 
     if (!writeWav(o.output, result, &error)) return failWith(1, error);
     std::printf("%s: %lld frames, 2 channels, %d Hz, peak %.4f\n", o.output.c_str(),
