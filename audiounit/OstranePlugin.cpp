@@ -101,15 +101,20 @@ VstTimeInfo* OstranePlugin::getTimeInfo(int32_t filter) {
     if ((stamp.mFlags & kAudioTimeStampSMPTETimeValid) != 0) t.flags |= kVstSmpteValid;
     if ((stamp.mFlags & kAudioTimeStampHostTimeValid) != 0) t.flags |= kVstNanosValid;
 
+    // The tempo and the position are fetched by tempo requests only; a
+    // request for the position alone reads the one the last tempo request
+    // fetched. Both stay marked valid for as long as they hold what the host
+    // gave, since the engine reads only fields its record marks valid.
     if ((filter & kVstTempoValid) != 0 && host.beatAndTempoProc != nullptr) {
         Float64 beat = 0.0;
         Float64 tempo = 0.0;
-        if (host.beatAndTempoProc(host.hostUserData, &beat, &tempo) == noErr) {
+        mTempoFromHost = host.beatAndTempoProc(host.hostUserData, &beat, &tempo) == noErr;
+        if (mTempoFromHost) {
             t.tempo = tempo;
             t.ppqPos = beat;
-            t.flags |= kVstTempoValid | kVstPpqPosValid;
         }
     }
+    if (mTempoFromHost) t.flags |= kVstTempoValid | kVstPpqPosValid;
     if ((filter & (kVstBarsValid | kVstTimeSigValid)) != 0 && host.musicalTimeLocationProc != nullptr) {
         UInt32 toNextBeat = 0;
         Float32 numerator = 0.0f;

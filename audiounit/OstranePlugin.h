@@ -57,5 +57,7 @@ public:
     Ostrane* const mOwner;
 
 private:
+    // The record's tempo and position came from the host's last beat-and-tempo call.
+    bool mTempoFromHost = false;
     bool gesture(int32_t index, bool begin);
 };

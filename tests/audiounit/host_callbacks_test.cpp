@@ -120,8 +120,9 @@ TEST_P(HostCallbacks, TimeInformationFromEachCallback) {
     const Case cases[] = {
         {"tempo", kVstTempoValid, noErr, 1, 0, 97.0, 3.5, kVstTempoValid | kVstPpqPosValid,
          kVstBarsValid | kVstTimeSigValid},
-        {"position alone: no beat call, the last position", kVstPpqPosValid, noErr, 1, 0, 97.0, 3.5, 0,
-         kVstTempoValid | kVstPpqPosValid},
+        // The position the last tempo request fetched, still marked valid.
+        {"position alone: no beat call, the last position", kVstPpqPosValid, noErr, 1, 0, 97.0, 3.5,
+         kVstTempoValid | kVstPpqPosValid, 0},
         {"beat call fails: values kept", kVstTempoValid, -1, 2, 0, 97.0, 3.5, 0, kVstTempoValid | kVstPpqPosValid},
         {"bars", kVstBarsValid, noErr, 2, 1, 97.0, 3.5, kVstBarsValid | kVstTimeSigValid, kVstTempoValid},
         {"time signature", kVstTimeSigValid, noErr, 2, 2, 97.0, 3.5, kVstBarsValid | kVstTimeSigValid, 0},

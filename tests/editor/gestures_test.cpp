@@ -29,22 +29,22 @@ const Press kPresses[] = {
 
 TEST(EditorGestures, ClosingDuringAPressEndsItsGesture) {
     for (const Press& press : kPresses) {
-        testsupport::ScopedHost host;
         EditorBench bench;
+        testsupport::ScriptedHost& host = bench.host();
         ASSERT_TRUE(bench.open());
         bench.frame()->injectMouse(kMouseDown, press.at, kLButton);
-        ASSERT_EQ(host.host.gestures, (std::vector<Gesture>{{true, press.parameter}})) << press.what;
+        ASSERT_EQ(host.gestures, (std::vector<Gesture>{{true, press.parameter}})) << press.what;
         bench.close();
-        EXPECT_EQ(host.host.gestures, (std::vector<Gesture>{{true, press.parameter}, {false, press.parameter}}))
+        EXPECT_EQ(host.gestures, (std::vector<Gesture>{{true, press.parameter}, {false, press.parameter}}))
             << press.what;
 
         // A gesture the window ended itself is not ended again by the next close.
-        host.host.gestures.clear();
+        host.gestures.clear();
         ASSERT_TRUE(bench.open());
         bench.frame()->injectMouse(kMouseDown, press.at, kLButton);
         bench.frame()->injectMouse(kMouseUp, press.at, 0);
         bench.close();
-        EXPECT_EQ(host.host.gestures, (std::vector<Gesture>{{true, press.parameter}, {false, press.parameter}}))
+        EXPECT_EQ(host.gestures, (std::vector<Gesture>{{true, press.parameter}, {false, press.parameter}}))
             << press.what;
     }
 }
