@@ -348,14 +348,14 @@ float Ostrane::getParameterIndexed(int32_t program, int32_t index) {
     if (mPlugin == nullptr || program < 0 || program >= mAEffect->numPrograms || index < 0 ||
         index >= mAEffect->numParams)
         return 0.0f;
-    return mPlugin->programs[program].values[index];
+    return sharedLoad(mPlugin->programs[program].values[index]);
 }
 
 void Ostrane::setParameterIndexed(int32_t program, int32_t index, float value) {
     if (mPlugin == nullptr || program < 0 || program >= mAEffect->numPrograms || index < 0 ||
         index >= mAEffect->numParams)
         return;
-    mPlugin->programs[program].values[index] = value;
+    sharedStore(mPlugin->programs[program].values[index], value);
 }
 
 void Ostrane::setProgramNameIndexed(int32_t program, const char* name) {

@@ -32,6 +32,7 @@ int32_t controlPeriod(float sampleRate) {
 // [audio thread] Refuses a missing output pair or a count <= 0 before any state changes.
 void VornAudio::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
     if (sampleFrames <= 0 || !usableOutputs(outputs)) return;
+    takeRenderer();
     dsp::ScopedRandomBinding bind(dspRandom);
     extraDryGain = 0.0f;
     mainloop(inputs, outputs, sampleFrames);
@@ -40,6 +41,7 @@ void VornAudio::processReplacing(float** inputs, float** outputs, int32_t sample
 // [audio thread] As processReplacing; the effect edition adds the dry input once more.
 void VornAudio::process(float** inputs, float** outputs, int32_t sampleFrames) {
     if (sampleFrames <= 0 || !usableOutputs(outputs)) return;
+    takeRenderer();
     dsp::ScopedRandomBinding bind(dspRandom);
     extraDryGain = kIsEffect ? 1.0f : 0.0f;
     mainloop(inputs, outputs, sampleFrames);

@@ -90,8 +90,8 @@ int32_t VornAudio::processEvents(VstEvents* events) {
                         lastVelocity = static_cast<float>(data2) / 128.0f;
                         // Synced sources restart with the note.
                         stepSeq.beatPos = 0.0f;
-                        restartIfSynced(lfo1, soundParams[kLfo1Sync]);
-                        restartIfSynced(lfo2, soundParams[kLfo2Sync]);
+                        restartIfSynced(lfo1, soundParam(kLfo1Sync));
+                        restartIfSynced(lfo2, soundParam(kLfo2Sync));
                     } else {
                         lastVelocity = 0.0f;
                         oscillators.noteLevel[data1] = 0.0f;

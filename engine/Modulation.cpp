@@ -72,8 +72,8 @@ float stepLfo(VornAudio& engine, dsp::LfoState& lfo, float rate, int32_t sync, i
 // One sequencer step: the pattern position from the tempo, the step 0..15 and
 // the position inside it, and the step shape's value.
 void stepSequencer(VornAudio& engine) {
-    const int32_t sync = dsp::listIndex(engine.soundParams[kStepSync], kListFactor5);
-    const int32_t shape = dsp::listIndex(engine.soundParams[kStepShape], kListFactor5);
+    const int32_t sync = dsp::listIndex(engine.soundParam(kStepSync), kListFactor5);
+    const int32_t shape = dsp::listIndex(engine.soundParam(kStepShape), kListFactor5);
     dsp::StepSeqState& seq = engine.stepSeq;
 
     const HostTime time = readHostTime(engine);
@@ -88,7 +88,7 @@ void stepSequencer(VornAudio& engine) {
     const float x = f - static_cast<float>(step);
 
     float on[kNumSteps];
-    for (int32_t i = 0; i < kNumSteps; ++i) on[i] = engine.soundParams[kStep1 + i] > 0.5f ? 1.0f : 0.0f;
+    for (int32_t i = 0; i < kNumSteps; ++i) on[i] = engine.soundParam(kStep1 + i) > 0.5f ? 1.0f : 0.0f;
 
     engine.currentStep = step;
     engine.stepValue = dsp::stepShapeValue(shape, step, x, on, seq);
@@ -206,29 +206,29 @@ constexpr int32_t kSmoothedSource[kNumSmoothed] = {kCutoff, kCutoff2, kReso,  kR
 // [audio thread] About every 100 ticks: the echo's tap table and target
 // length, the DC blocker coefficient and the input-modulation crossfade switch.
 void VornAudio::modulationSeldom() {
-    echo.setTaps(soundParams[kDelaySend], dsp::listIndex(soundParams[kDelayType], kListFactor5));
+    echo.setTaps(soundParam(kDelaySend), dsp::listIndex(soundParam(kDelayType), kListFactor5));
 
     const float sampleRate = getSampleRate();
     echo.delayTargetLength =
-        echoLength(modDelayTime, dsp::listIndex(soundParams[kDelaySync], kListFactor5), getBPM(), sampleRate);
+        echoLength(modDelayTime, dsp::listIndex(soundParam(kDelaySync), kListFactor5), getBPM(), sampleRate);
 
     dcBlocker.setSampleRate(sampleRate);
 
     inputModRampEnabled = true;
-    if (isInputDestination(destinationAt(kLfo1Dests, dsp::listIndex(soundParams[kLfo1Dest], kListFactor3))) &&
-        isSteppedLfoShape(dsp::listIndex(soundParams[kLfo1Shape], kListFactor5)))
+    if (isInputDestination(destinationAt(kLfo1Dests, dsp::listIndex(soundParam(kLfo1Dest), kListFactor3))) &&
+        isSteppedLfoShape(dsp::listIndex(soundParam(kLfo1Shape), kListFactor5)))
         inputModRampEnabled = false;
-    if (isInputDestination(destinationAt(kLfo2Dests, dsp::listIndex(soundParams[kLfo2Dest], kListFactor3))) &&
-        isSteppedLfoShape(dsp::listIndex(soundParams[kLfo2Shape], kListFactor5)))
+    if (isInputDestination(destinationAt(kLfo2Dests, dsp::listIndex(soundParam(kLfo2Dest), kListFactor3))) &&
+        isSteppedLfoShape(dsp::listIndex(soundParam(kLfo2Shape), kListFactor5)))
         inputModRampEnabled = false;
-    if (isInputDestination(destinationAt(kStepDests, dsp::listIndex(soundParams[kStepDest], kListFactor3))))
+    if (isInputDestination(destinationAt(kStepDests, dsp::listIndex(soundParam(kStepDest), kListFactor3))))
         inputModRampEnabled = false;
 }
 
 // [audio thread] One control tick; see the file comment for its steps.
 void VornAudio::modulation() {
     for (int32_t i = 0; i < kNumSmoothed; ++i)
-        smoothedParams[i] = (0.1f * soundParams[kSmoothedSource[i]]) + (0.9f * smoothedParams[i]);
+        smoothedParams[i] = (0.1f * soundParam(kSmoothedSource[i])) + (0.9f * smoothedParams[i]);
 
     // The slow update sees the accumulators the previous tick left.
     if (seldomCountdown > 0) {
@@ -238,19 +238,19 @@ void VornAudio::modulation() {
         seldomCountdown = 99;
     }
 
-    const int32_t lfo1Dest = dsp::listIndex(soundParams[kLfo1Dest], kListFactor3);
-    const int32_t lfo2Dest = dsp::listIndex(soundParams[kLfo2Dest], kListFactor3);
-    const int32_t stepDest = dsp::listIndex(soundParams[kStepDest], kListFactor3);
-    const int32_t envDest = dsp::listIndex(soundParams[kEnvDest], kListFactor3);
+    const int32_t lfo1Dest = dsp::listIndex(soundParam(kLfo1Dest), kListFactor3);
+    const int32_t lfo2Dest = dsp::listIndex(soundParam(kLfo2Dest), kListFactor3);
+    const int32_t stepDest = dsp::listIndex(soundParam(kStepDest), kListFactor3);
+    const int32_t envDest = dsp::listIndex(soundParam(kEnvDest), kListFactor3);
 
     // The sources step with the rates the previous tick left, and only while
     // routed; an unrouted source holds its phase, position and value.
     if (lfo1Dest != 0)
-        lfo1Value = stepLfo(*this, lfo1, modLfo1Rate, dsp::listIndex(soundParams[kLfo1Sync], kListFactor5),
-                            dsp::listIndex(soundParams[kLfo1Shape], kListFactor5));
+        lfo1Value = stepLfo(*this, lfo1, modLfo1Rate, dsp::listIndex(soundParam(kLfo1Sync), kListFactor5),
+                            dsp::listIndex(soundParam(kLfo1Shape), kListFactor5));
     if (lfo2Dest != 0)
-        lfo2Value = stepLfo(*this, lfo2, modLfo2Rate, dsp::listIndex(soundParams[kLfo2Sync], kListFactor5),
-                            dsp::listIndex(soundParams[kLfo2Shape], kListFactor5));
+        lfo2Value = stepLfo(*this, lfo2, modLfo2Rate, dsp::listIndex(soundParam(kLfo2Sync), kListFactor5),
+                            dsp::listIndex(soundParam(kLfo2Shape), kListFactor5));
     currentStep = 0;
     if (stepDest != 0) stepSequencer(*this);
 
@@ -291,10 +291,10 @@ void VornAudio::modulation() {
     if (lfo2Dest != 0)
         route(*this, Source::Lfo2, destinationAt(kLfo2Dests, lfo2Dest), lfo2Send, lfo2Value, lfo2InputsMuted);
     if (stepDest != 0)
-        route(*this, Source::Step, destinationAt(kStepDests, stepDest), soundParams[kStepSend], stepValue, false);
+        route(*this, Source::Step, destinationAt(kStepDests, stepDest), soundParam(kStepSend), stepValue, false);
     if (envDest != 0) {
-        envelope.setTime(soundParams[kEnvTime], getSampleRate());
-        route(*this, Source::Env, destinationAt(kEnvDests, envDest), soundParams[kEnvSend],
+        envelope.setTime(soundParam(kEnvTime), getSampleRate());
+        route(*this, Source::Env, destinationAt(kEnvDests, envDest), soundParam(kEnvSend),
               10.0f * envelope.envLevel, false);
     }
 
@@ -321,8 +321,8 @@ void VornAudio::modulation() {
     inputModRamp = 0.0f;
     modLfo1Rate += smoothedParams[kSmoothLfo1f];
     modLfo2Rate += smoothedParams[kSmoothLfo2f];
-    modLfo1Send += soundParams[kLfo1Send];
-    modLfo2Send += soundParams[kLfo2Send];
+    modLfo1Send += soundParam(kLfo1Send);
+    modLfo2Send += soundParam(kLfo2Send);
 
     modCutoff1 = dsp::clamp01KeepNaN(modCutoff1);
     modCutoff2 = dsp::clamp01KeepNaN(modCutoff2);
@@ -333,8 +333,8 @@ void VornAudio::modulation() {
     // Both filters are designed every tick; the right blocks take the left
     // blocks' design.
     const int32_t sampleRate = dsp::truncToInt32(getSampleRate());
-    const int32_t type1 = dsp::listIndex(soundParams[kFilterType], kListFactor4);
-    const int32_t type2 = dsp::listIndex(soundParams[kFilterType2], kListFactor4);
+    const int32_t type1 = dsp::listIndex(soundParam(kFilterType), kListFactor4);
+    const int32_t type2 = dsp::listIndex(soundParam(kFilterType2), kListFactor4);
     kernel1 = dsp::calcFilterCoefs(sampleRate, dsp::filterIdForListIndex(type1), modCutoff1, modReso1,
                                    filterState[kFilter1Left]);
     dsp::copyFilterCoefs(filterState[kFilter1Left], filterState[kFilter1Right]);
@@ -352,7 +352,7 @@ void VornAudio::modulation() {
     if (delayInputGate < 1.0f) delayInputGate += 0.001f;
 
     // The hidden reset fires on a rise from exactly 0 to above 0.5.
-    const float reset = soundParams[kResetTrigger];
+    const float reset = soundParam(kResetTrigger);
     if (reset > 0.5f && prevResetValue == 0.0f) {
         resetVariables();
         for (float* block : filterState) dsp::clearFilterState(block);

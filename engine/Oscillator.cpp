@@ -25,13 +25,13 @@ void VornAudio::OSC(float* left, float* right, int32_t n) {
     };
     for (int32_t o = 0; o < 2; ++o) {
         const Source& s = sources[o];
-        if (dsp::listIndex(soundParams[s.sync], kListFactor5) != 0) continue;
-        const Destination dest = destinationAt(s.dests, dsp::listIndex(soundParams[s.dest], kListFactor3));
+        if (dsp::listIndex(soundParam(s.sync), kListFactor5) != 0) continue;
+        const Destination dest = destinationAt(s.dests, dsp::listIndex(soundParam(s.dest), kListFactor3));
         if (!isInputDestination(dest)) continue;
         const float pitch = pitchBendFactor * s.rate * 44100.0f / getSampleRate();
         const float c = 2.0f * (s.send - 0.5f);
         const float level = c * c * c;
-        const int32_t shape = dsp::listIndex(soundParams[s.shape], kListFactor5);
+        const int32_t shape = dsp::listIndex(soundParam(s.shape), kListFactor5);
         calcOSC12(dest == Destination::InputR ? right : left, n, o, shape, pitch, level);
         if (dest == Destination::InputLR) std::memcpy(right, left, sizeof(float) * static_cast<size_t>(n));
         oscillators.oscActive[o] = true;

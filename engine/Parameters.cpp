@@ -172,14 +172,14 @@ int32_t decodeListEntry(int32_t index, float value) {
 
 void VornAudio::setParameter(int32_t index, float value) {
     if (validIndex(index)) {
-        programs[curProgram].values[index] = value;
-        liveParams[index] = value;
-        soundParams[index] = soundValue(value);
+        sharedStore(programs[curProgram].values[index], value);
+        sharedStore(liveParams[index], value);
+        sharedStore(soundParams[index], soundValue(value));
     }
     if (editor != nullptr) editor->setParameter(index, value);
 }
 
-float VornAudio::getParameter(int32_t index) { return validIndex(index) ? liveParams[index] : 0.0f; }
+float VornAudio::getParameter(int32_t index) { return validIndex(index) ? sharedLoad(liveParams[index]) : 0.0f; }
 
 void VornAudio::getParameterName(int32_t index, char* text) {
     std::strcpy(text, validIndex(index) ? ParameterNameTab[index] : "?");
@@ -191,7 +191,7 @@ void VornAudio::getParameterLabel(int32_t index, char* label) {
 
 void VornAudio::getParameterDisplay(int32_t index, char* text) {
     if (validIndex(index))
-        getParameterDisplayValue(index, text, liveParams[index]);
+        getParameterDisplayValue(index, text, sharedLoad(liveParams[index]));
     else
         std::strcpy(text, "Error");
 }

@@ -6,6 +6,7 @@
 // engine decodes it as trunc(value * F) with the parameter's factor F just
 // below 100 (99.9, 99.99 or 99.999), so a stored value and 0 both decode safely.
 
+#include <atomic>
 #include <cstdint>
 
 #include "editions/PresetRecord.h"
@@ -48,6 +49,14 @@ enum ParameterIndex : int32_t {
 static_assert(kResetTrigger == kNumParams - 1, "the reset trigger is the last parameter");
 
 inline constexpr int32_t kNumSteps = 16;
+
+// Parameter values are written on any thread (host, editor, MIDI on the audio
+// thread) and read on the others as plain values, a change acting from the
+// next read: relaxed atomic loads and stores, which compile to plain moves.
+inline float sharedLoad(const float& value) {
+    return std::atomic_ref<float>(const_cast<float&>(value)).load(std::memory_order_relaxed);
+}
+inline void sharedStore(float& value, float v) { std::atomic_ref<float>(value).store(v, std::memory_order_relaxed); }
 
 // The largest value the system writes into a parameter itself: the editor's
 // random patch, a 32-bit draw times 2.33e-10 (about 1.0007).

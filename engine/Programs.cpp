@@ -1,14 +1,35 @@
 #include <cstring>
+#include <thread>
 
 #include "engine/VornAudio.h"
 
+// The program's values are set at once, on the calling thread. Its start of
+// the sound path (voices cleared, state reset, echo gate closed) would meet a
+// block being rendered when a host or the editor changes the program on its
+// own thread while audio runs, so it is made there only on the thread that
+// renders, or while none does; otherwise the renderer makes it at the start
+// of its next block.
 void VornAudio::setProgram(int32_t program) {
     if (program < 0 || program >= kNumPrograms) return;
     curProgram = program;
     applyProgramValues(program);
+    const std::thread::id renderer = audioThread.load(std::memory_order_acquire);
+    if (renderer == std::thread::id{} || renderer == std::this_thread::get_id())
+        startProgram();
+    else
+        programStartPending.store(true, std::memory_order_release);
+}
+
+void VornAudio::startProgram() {
     clearVoices();
     resetVariables();
     delayInputGate = 0.0f;
+}
+
+// [audio thread] At the start of every block.
+void VornAudio::takeRenderer() {
+    audioThread.store(std::this_thread::get_id(), std::memory_order_release);
+    if (programStartPending.exchange(false, std::memory_order_acq_rel)) startProgram();
 }
 
 void VornAudio::setProgramName(char* name) {

@@ -67,7 +67,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     std::memcpy(dryBuffer[1], inR, bytesOf(n));
 
     // 3. Envelope follower, only while it has a destination.
-    if (dsp::listIndex(soundParams[kEnvDest], kListFactor3) > 0) envelope.follow(inL, inR, n);
+    if (dsp::listIndex(soundParam(kEnvDest), kListFactor3) > 0) envelope.follow(inL, inR, n);
 
     // 4. Input gain (instrument: applied here and again in step 5).
     const float inputGain = modInputGain;
@@ -99,7 +99,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     }
 
     // Delaysend is read once: the tap and write passes of a piece run together or not at all.
-    const bool echoOn = soundParams[kDelaySend] > 0.01f;
+    const bool echoOn = soundParam(kDelaySend) > 0.01f;
 
     // 6. Echo taps before the filters.
     if (echoOn && !echo.delayTapsAfterDistortion) echo.tapPass(n, inL, inR);
@@ -109,7 +109,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
 
     // 8. Routing. Entries past the list (and below it) run as routing 0, the
     // unfiltered input, so processBuffer always holds this piece's signal.
-    int32_t routing = dsp::listIndex(soundParams[kRouting], kListFactor3);
+    int32_t routing = dsp::listIndex(soundParam(kRouting), kListFactor3);
     if (routing < kRouteBypass || routing > kRouteAm) routing = kRouteBypass;
     float* const f1L = filterState[kFilter1Left];
     float* const f1R = filterState[kFilter1Right];
@@ -175,7 +175,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     }
 
     // 9. Distortion, left then right, each channel on its own rings.
-    const int8_t distType = static_cast<int8_t>(dsp::listIndex(soundParams[kDistType], kListFactor4));
+    const int8_t distType = static_cast<int8_t>(dsp::listIndex(soundParam(kDistType), kListFactor4));
     const float sampleRate = getSampleRate();
     const float drive = modDrive;
     dsp::Distortion(procL, n, distortion[0], distType, drive, sampleRate);
@@ -188,7 +188,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     }
 
     // 12. Mix: dry and wet with linear pan, limited to -5..+5.
-    const float dryWet = soundParams[kDryWet];
+    const float dryWet = soundParam(kDryWet);
     const float dryGain = (1.0f - dryWet) + extraDryGain;
     const float wet = modVolume * delayInputGate * dryWet * 4.0f;
     const float wetLeft = (wet * modPan) * 2.0f;

@@ -60,7 +60,7 @@ VornAudio::~VornAudio() {
 }
 
 void VornAudio::applyProgramValues(int32_t program) {
-    for (int32_t i = 0; i < kNumParams; ++i) setParameter(i, programs[program].values[i]);
+    for (int32_t i = 0; i < kNumParams; ++i) setParameter(i, sharedLoad(programs[program].values[i]));
 }
 
 void VornAudio::clearVoices() {
@@ -71,7 +71,11 @@ void VornAudio::clearVoices() {
     }
 }
 
+// [main thread, while no block is rendered] A program start still pending is
+// made here with the reset.
 void VornAudio::suspend() {
+    audioThread.store(std::thread::id{}, std::memory_order_release);
+    if (programStartPending.exchange(false, std::memory_order_acq_rel)) delayInputGate = 0.0f;
     clearVoices();
     resetVariables();
 }
@@ -87,7 +91,7 @@ void VornAudio::resetVariables() {
     seldomCountdown = 0;
 
     // The echo at the length of the current Delaysync at the host tempo, without modulation.
-    echo.reset(echoLength(1.0f, dsp::listIndex(soundParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()));
+    echo.reset(echoLength(1.0f, dsp::listIndex(soundParam(kDelaySync), kListFactor5), getBPM(), getSampleRate()));
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
@@ -99,14 +103,14 @@ void VornAudio::resetVariables() {
     lfo1 = dsp::LfoState{};
     lfo2 = dsp::LfoState{};
 
-    smoothedParams[kSmoothCutoff] = soundParams[kCutoff];
-    smoothedParams[kSmoothCutoff2] = soundParams[kCutoff2];
-    smoothedParams[kSmoothReso] = soundParams[kReso];
-    smoothedParams[kSmoothReso2] = soundParams[kReso2];
-    smoothedParams[kSmoothDrive] = soundParams[kDrive];
-    smoothedParams[kSmoothVolume] = soundParams[kVolume];
-    smoothedParams[kSmoothLfo1f] = soundParams[kLfo1f];
-    smoothedParams[kSmoothLfo2f] = soundParams[kLfo2f];
+    smoothedParams[kSmoothCutoff] = soundParam(kCutoff);
+    smoothedParams[kSmoothCutoff2] = soundParam(kCutoff2);
+    smoothedParams[kSmoothReso] = soundParam(kReso);
+    smoothedParams[kSmoothReso2] = soundParam(kReso2);
+    smoothedParams[kSmoothDrive] = soundParam(kDrive);
+    smoothedParams[kSmoothVolume] = soundParam(kVolume);
+    smoothedParams[kSmoothLfo1f] = soundParam(kLfo1f);
+    smoothedParams[kSmoothLfo2f] = soundParam(kLfo2f);
 
     modDelayTime = 0.0f;
     modPan = 0.0f;
@@ -114,14 +118,14 @@ void VornAudio::resetVariables() {
     modInputR = 0.0f;
     modLfo1Send = 0.0f;
     modLfo2Send = 0.0f;
-    modCutoff1 = soundParams[kCutoff];
-    modCutoff2 = soundParams[kCutoff2];
-    modReso1 = soundParams[kReso];
-    modReso2 = soundParams[kReso2];
-    modVolume = soundParams[kVolume];
-    modDrive = soundParams[kDrive];
-    modLfo1Rate = soundParams[kLfo1f];
-    modLfo2Rate = soundParams[kLfo2f];
+    modCutoff1 = soundParam(kCutoff);
+    modCutoff2 = soundParam(kCutoff2);
+    modReso1 = soundParam(kReso);
+    modReso2 = soundParam(kReso2);
+    modVolume = soundParam(kVolume);
+    modDrive = soundParam(kDrive);
+    modLfo1Rate = soundParam(kLfo1f);
+    modLfo2Rate = soundParam(kLfo2f);
     modInputGain = 1.0f;
     stepValue = 0.0f;
 

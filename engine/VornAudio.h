@@ -29,9 +29,11 @@
 //   Oscillator.cpp    OSC and calcOSC12 on the bank (instrument edition)
 //   Modulation.cpp    the control tick and its slow update modulationSeldom
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "editions/EditionTraits.h"
 #include "engine/Echo.h"
@@ -85,6 +87,7 @@ public:
     ~VornAudio() override;
 
     // ---- VST operations (main thread unless noted) ----
+    // [main thread, while no block is rendered]
     void suspend() override;
     void resume() override;
     // [audio thread]
@@ -122,6 +125,9 @@ public:
     // The settings folder that holds the MIDI-learn file, with its trailing
     // slash; `size` is the buffer's size (the text is cut to fit).
     virtual void getPluginPath(char* text, size_t size = kPluginPathSize);
+
+    // [audio thread] A parameter as the sound path reads it (soundParams).
+    float soundParam(int32_t index) const { return sharedLoad(soundParams[index]); }
 
     // [any thread] Puts the whole sound path back to its start.
     void resetVariables();
@@ -166,15 +172,15 @@ public:
     // State, in object order. Every field starts at zero unless construction
     // sets it.
 
-    // Display results: written on the audio thread, read by the editor.
-    float modCutoff1 = 0.0f;
-    float modCutoff2 = 0.0f;
-    float modReso1 = 0.0f;
-    float modReso2 = 0.0f;
-    float lfo1Value = 0.0f;
-    float lfo2Value = 0.0f;
-    int32_t currentStep = 0;
-    bool limiterActive = false;
+    // Display results: written on the audio thread, read by the editor as they stand.
+    SharedValue<float> modCutoff1{0.0f};
+    SharedValue<float> modCutoff2{0.0f};
+    SharedValue<float> modReso1{0.0f};
+    SharedValue<float> modReso2{0.0f};
+    SharedValue<float> lfo1Value{0.0f};
+    SharedValue<float> lfo2Value{0.0f};
+    SharedValue<int32_t> currentStep{0};
+    SharedValue<bool> limiterActive{false};
 
     // The program table: kNumPrograms records.
     std::unique_ptr<ProgramRecord[]> programs;
@@ -194,6 +200,7 @@ public:
     // Parameters as written (what the host reads back), the same values as the
     // sound path reads them (soundValue: within 0 .. kParamCeiling, NaN as
     // 0), and the control-rate smoothed copies.
+    // Written on any thread and read on others through sharedLoad/sharedStore.
     float liveParams[kNumParams] = {};
     float soundParams[kNumParams] = {};
     float smoothedParams[kNumSmoothed] = {};
@@ -256,7 +263,7 @@ public:
     float prevResetValue = 0.0f;
 
     // MIDI learn.
-    int32_t midiLearnParam = -1;
+    SharedValue<int32_t> midiLearnParam{-1};  // set by the editor, taken by processEvents
     int32_t pitchBendTarget = 0;
     int32_t ccMap[kNumControllers] = {};
 
@@ -268,6 +275,12 @@ public:
     // The settings folder of the MIDI-learn file, fixed at construction.
     char pluginPath[kPluginPathSize] = {};
 
+    // The thread that renders the blocks (none while suspended), and a
+    // program's start of the sound path asked for on another thread, which
+    // that thread makes at its next block (setProgram).
+    std::atomic<std::thread::id> audioThread{};
+    std::atomic<bool> programStartPending{false};
+
     // Test seam of the block driver: when set, called with the offset in the host
     // block of every control tick just before the tick runs. [audio thread]
     using TickProbe = void (*)(void* context, int32_t offset);
@@ -277,4 +290,8 @@ public:
 private:
     void applyProgramValues(int32_t program);
     void clearVoices();
+    // A program's start of the sound path: voices cleared, state reset, echo gate closed.
+    void startProgram();
+    // [audio thread] Marks the calling thread as the renderer and makes a pending program start.
+    void takeRenderer();
 };

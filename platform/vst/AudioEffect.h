@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "platform/vst/SharedValue.h"
 #include "platform/vst/VstAbi.h"
 
 class AudioEffect;
@@ -154,7 +155,7 @@ protected:
     int32_t blockSize = 1024;
     int32_t numPrograms;
     int32_t numParams;
-    int32_t curProgram = 0;
+    SharedValue<int32_t> curProgram{0};  // set on any thread, read on every other
     AEffect cEffect{};
 
 private:

@@ -40,7 +40,7 @@ const char* const kAccNames[kAccCount] = {"modCutoff1", "modCutoff2", "modReso1"
                                           "modDrive",   "modDelayTime", "modPan",    "modInputL",  "modInputR",
                                           "modLfo1Rate", "modLfo2Rate", "modLfo1Send", "modLfo2Send", "modInputGain"};
 
-float& accumulator(VornAudio& e, Acc a) {
+float accumulator(VornAudio& e, Acc a) {
     switch (a) {
         case Acc::Cutoff1: return e.modCutoff1;
         case Acc::Cutoff2: return e.modCutoff2;
@@ -139,8 +139,8 @@ void checkTable(Src src, const std::vector<Row>& rows) {
         e->modulation();
 
         if (row.index != 0) {
-            const float value = src == Src::Lfo1   ? e->lfo1Value
-                                : src == Src::Lfo2 ? e->lfo2Value
+            const float value = src == Src::Lfo1   ? static_cast<float>(e->lfo1Value)
+                                : src == Src::Lfo2 ? static_cast<float>(e->lfo2Value)
                                 : src == Src::Step ? e->stepValue
                                                    : 10.0f * e->envelope.envLevel;
             ASSERT_EQ(value, 1.0f) << "source value";
