@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, first in a release build,
-# then under AddressSanitizer and UndefinedBehaviorSanitizer. Both presets
-# treat warnings as errors, and the X11 tests fail rather than skip when Xvfb
-# or xdotool is missing.
+# then under AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# editor-versus-audio-thread tests under ThreadSanitizer, and the readers of
+# outside data under libFuzzer for a bounded time. The presets treat warnings
+# as errors, and the X11 tests fail rather than skip when Xvfb or xdotool is
+# missing. Each build's torture test runs for CORDANE_TORTURE_SECONDS (45).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,13 +13,18 @@ scripts/install-deps.sh
 export CORDANE_REQUIRE_X11=1
 
 jobs=$(nproc)
-for preset in release sanitize; do
+for preset in release sanitize tsan; do
   echo "=== $preset build ==="
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== $preset tests ==="
   ctest --preset "$preset"
 done
+
+# The MIDI-learn file reader and VST event lists under libFuzzer, 40 s each
+# (both editions).
+echo "=== fuzz ==="
+scripts/fuzz.sh 40
 
 # The editor window of each edition, drawn by the command-line host.
 for plugin in Cordane3 Cordane3FX; do
