@@ -240,6 +240,10 @@ X11Backend::~X11Backend() {
 }
 
 void X11Backend::processEvents() {
+    // XPending sends what is buffered and reads what the server has already
+    // sent, without asking it anything; with no event waiting, the idle makes
+    // no request at all (the error trap's closing sync would be a round trip).
+    if (XPending(display) == 0) return;
     ErrorTrap trap(display);
     while (XPending(display) > 0) {
         XEvent event;

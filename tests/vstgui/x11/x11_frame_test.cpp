@@ -4,6 +4,7 @@
 // everything, however often it is done.
 
 // gtest and the kit come before Xlib, whose macros (None, Bool, ...) clash with them.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,22 @@
 #include "KitTestSupport.h"
 #include "platform/vstgui/vstgui.h"
 #include "x11/XvfbSupport.h"
+
+// The kit opens its own display connection. Xlib's XOpenDisplay is wrapped
+// here so that the tests can watch the requests a frame sends on it: every
+// call to the kit's XOpenDisplay resolves to this definition in the test
+// executable, which hands on to Xlib's and remembers the connection.
+namespace {
+Display* gLastOpenedDisplay = nullptr;
+}  // namespace
+
+extern "C" Display* XOpenDisplay(_Xconst char* name) {
+    using Open = Display* (*)(_Xconst char*);
+    static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    Display* display = real != nullptr ? real(name) : nullptr;
+    gLastOpenedDisplay = display;
+    return display;
+}
 
 namespace {
 
@@ -180,6 +197,38 @@ TEST_F(X11FrameTest, OpeningAndClosingManyTimesLeavesNothingBehind) {
     EXPECT_TRUE(xvfb::children(host, parent).empty());
     EXPECT_EQ(strip->getNbReference(), 1);
     strip->forget();
+}
+
+TEST_F(X11FrameTest, IdleWithNothingToDoSendsNoRequest) {
+    RecordingListener listener;
+    auto* frame = new CFrame(CRect(0, 0, 200, 100), asParent(parent), nullptr);
+    ASSERT_TRUE(frame->isWindowed());
+    Display* kit = gLastOpenedDisplay;
+    ASSERT_NE(kit, host);
+    CBitmap* strip = kittest::makeStrip(20, 20, {CColor(255, 0, 0), CColor(0, 255, 0)});
+    auto* button = new COnOffButton(CRect(20, 20, 40, 40), &listener, 31, strip);
+    strip->forget();
+    frame->addView(button);
+    const Window child = frame->getSystemWindowId();
+    ASSERT_TRUE(pump(frame, [&] { return xvfb::pixelOf(host, child, 30, 30) == 0xFF0000ul; }));
+    // Let the window's first events (mapping, exposure) arrive and be handled.
+    for (int i = 0; i < 10; ++i) {
+        usleep(5000);
+        frame->idle();
+    }
+
+    // Nothing pending, nothing dirty: not one request, so no round trip.
+    const unsigned long before = XNextRequest(kit);
+    for (int i = 0; i < 50; ++i) frame->idle();
+    EXPECT_EQ(XNextRequest(kit), before);
+
+    // A change is drawn and sent at the next idle, and shows.
+    button->setValue(1.0f);
+    button->setDirty(true);
+    frame->idle();
+    EXPECT_GT(XNextRequest(kit), before);
+    EXPECT_TRUE(pump(frame, [&] { return xvfb::pixelOf(host, child, 30, 30) == 0x00FF00ul; }));
+    delete frame;
 }
 
 TEST_F(X11FrameTest, UnusableParentFallsBackToOffscreen) {
