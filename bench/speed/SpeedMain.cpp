@@ -14,6 +14,12 @@
 //   create    the CPU time of creating, opening and closing an instance;
 //   idle      the editor's idle at 20 Hz in an X11 window.
 //
+// --profile CASE renders one case once and nothing else, for a profiler
+// (bench/profile.sh runs callgrind on each): effect0, instrument0, and the
+// heavy patch with eight notes as heavy-reverb (both filters "Reverb big1"),
+// heavy-strings (both oscillators "Strings") and heavy-effect (the effect,
+// both filters "Reverb big1").
+//
 // Rounds are interleaved (every case of a section once per round, in an
 // order that turns from round to round) and each figure is the median over
 // the rounds, so that the load of a shared machine falls on every case alike.
@@ -52,6 +58,7 @@ struct Options {
     double programSeconds = 2.0;   // each factory program
     int worstCount = 8;            // slowest settings measured again
     std::set<std::string> sections = {"goals", "worst", "programs", "create", "idle"};
+    std::string profile;  // one case to render alone
 };
 
 constexpr double kEffectGoal = 2.0;
@@ -349,12 +356,27 @@ void idle(const Options& o) {
     }
 }
 
+// The cases of --profile.
+bool profileCase(const Options& o, const std::string& name, Setting* s) {
+    if (name == "effect0") *s = {name, o.effect, false, 0, {}, {}};
+    else if (name == "instrument0") *s = {name, o.instrument, true, 0, {}, kChord4};
+    else if (name == "heavy-reverb") *s = heavy(o, true, kReverbBig1);
+    else if (name == "heavy-effect") *s = heavy(o, false, kReverbBig1);
+    else if (name == "heavy-strings") {
+        *s = heavy(o, true, 0);
+        set(*s, {{kLfo1Shape, entry(13)}, {kLfo2Shape, entry(13)}});
+    } else return false;
+    s->label = name;
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: cordane-speed [--rounds N] [--seconds S] [--sweep-seconds S] [--program-seconds S]\n"
-                 "                     [--worst N] [--only SECTION[,SECTION...]]\n"
+                 "                     [--worst N] [--only SECTION[,SECTION...]] [--profile CASE]\n"
                  "                     [--instrument SO] [--effect SO] [--amsynth SO] [--gigaverb SO]\n"
-                 "sections: goals, worst, programs, create, idle\n");
+                 "sections: goals, worst, programs, create, idle\n"
+                 "profile cases: effect0, instrument0, heavy-reverb, heavy-strings, heavy-effect\n");
     return 2;
 }
 
@@ -380,6 +402,7 @@ bool parse(int argc, char** argv, Options* o) {
         else if (a == "--effect" && hasValue) o->effect = argv[++i];
         else if (a == "--amsynth" && hasValue) o->amsynth = argv[++i];
         else if (a == "--gigaverb" && hasValue) o->gigaverb = argv[++i];
+        else if (a == "--profile" && hasValue) o->profile = argv[++i];
         else if (a == "--only" && hasValue) {
             o->sections.clear();
             std::string list = argv[++i];
@@ -409,6 +432,24 @@ int main(int argc, char** argv) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
+    if (!o.profile.empty()) {
+        Setting s;
+        std::error_code ignored;
+        if (!profileCase(o, o.profile, &s)) {
+            std::filesystem::remove_all(folder, ignored);
+            return usage();
+        }
+        const speed::Noise noise(o.seconds);
+        const speed::RenderResult r = speed::render(s, o.seconds, noise);
+        if (!r.error.empty()) {
+            std::fprintf(stderr, "cordane-speed: %s\n", r.error.c_str());
+            return 1;
+        }
+        std::printf("%s: %.0f frames, %.1f x real time (peak %.3f)\n", s.label.c_str(), o.seconds * speed::kRate,
+                    r.factor, static_cast<double>(r.peak));
+        std::filesystem::remove_all(folder, ignored);
+        return 0;
+    }
     std::printf("cordane-speed: real-time factor = seconds of audio per CPU second of the rendering thread,\n"
                 "44100 Hz, host blocks of 512\n");
     const speed::Noise noise(std::max({o.seconds, o.sweepSeconds, o.programSeconds}));
