@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/ModulationDestinations.h"
 #include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Lfo.h"
@@ -44,8 +45,6 @@ bool isSteppedLfoShape(int32_t shape) {
     }
 }
 
-bool isInputDestination(int32_t dest) { return dest == 13 || dest == 14 || dest == 15; }
-
 }  // namespace
 
 // [audio thread] About every 100 ticks: send gain, tap pattern, target length,
@@ -66,22 +65,20 @@ void VornAudio::modulationSeldom() {
     }
 
     const float sampleRate = getSampleRate();
-    float length = modDelayTime * DelaySyncTabVals[delaySyncEntry(dsp::listIndex(liveParams[kDelaySync], kListFactor5))];
-    length = length * 60.0f;
-    length = length / getBPM();
-    length = length * sampleRate;
-    delayTargetLength = clampDelayLength(length);
+    delayTargetLength =
+        echoLength(modDelayTime, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), sampleRate);
 
-    dcCoef = (1.0f / sampleRate) * 10.0f;
+    dcBlocker.setSampleRate(sampleRate);
 
     inputModRampEnabled = true;
-    if (isInputDestination(dsp::listIndex(liveParams[kLfo1Dest], kListFactor3)) &&
+    if (isInputDestination(destinationAt(kLfo1Dests, dsp::listIndex(liveParams[kLfo1Dest], kListFactor3))) &&
         isSteppedLfoShape(dsp::listIndex(liveParams[kLfo1Shape], kListFactor5)))
         inputModRampEnabled = false;
-    if (isInputDestination(dsp::listIndex(liveParams[kLfo2Dest], kListFactor3)) &&
+    if (isInputDestination(destinationAt(kLfo2Dests, dsp::listIndex(liveParams[kLfo2Dest], kListFactor3))) &&
         isSteppedLfoShape(dsp::listIndex(liveParams[kLfo2Shape], kListFactor5)))
         inputModRampEnabled = false;
-    if (isInputDestination(dsp::listIndex(liveParams[kStepDest], kListFactor3))) inputModRampEnabled = false;
+    if (isInputDestination(destinationAt(kStepDests, dsp::listIndex(liveParams[kStepDest], kListFactor3))))
+        inputModRampEnabled = false;
 }
 
 // [audio thread] Adds the four taps to left[0..n-1] and right[0..n-1] while the

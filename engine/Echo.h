@@ -40,6 +40,17 @@ inline float clampDelayLength(float length) {
 // wrap modulo 12, a negative index reads entry 0.
 inline int32_t delaySyncEntry(int32_t listIndex) { return listIndex < 0 ? 0 : listIndex % kNumDelaySyncs; }
 
+// The echo length in samples of a Delaysync list index at a tempo (beats per
+// minute) and sample rate (Hz), scaled by `factor` (the modulated delay time):
+// factor x beats x 60 / bpm x rate in that order, limited to 0..262143.
+inline float echoLength(float factor, int32_t syncIndex, float bpm, float sampleRate) {
+    float length = factor * DelaySyncTabVals[delaySyncEntry(syncIndex)];
+    length = length * 60.0f;
+    length = length / bpm;
+    length = length * sampleRate;
+    return clampDelayLength(length);
+}
+
 // The DelayParams row of a Delaytype list index: types 0..8 are their own row,
 // 9..17 play rows 0..8 after the distortion. Types 18 and above read the last
 // row (8, "Spring") after the distortion; a negative type reads row 0 in front

@@ -6,59 +6,34 @@
 // High notes of the shapes with jumps run 4 (Impulse: 2) sub-steps per sample.
 // Noise shapes draw from the engine's own generator, shared with the dither.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/ModulationDestinations.h"
 #include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lfo.h"
 
 namespace {
 
-enum Shape : int32_t {
-    kTri = 0,
-    kTri90,
-    kSawUp,
-    kSawDown,
-    kSin,
-    kCos,
-    kSquare,
-    kRandom,
-    kRandSine,
-    kImpulse,
-    kNoise,
-    kPwm,
-    kLayer,
-    kStrings,
-    kOrgan,
-    kNumShapes,
-};
-
-// Destination entries of LFO1dest / LFO2dest that play the oscillator.
-constexpr int32_t kDestInputL = 13;
-constexpr int32_t kDestInputR = 14;
-constexpr int32_t kDestInputLR = 15;
-
-// Per shape the smoothing noteAmp = a * noteAmp + b * noteLevel, and whether
+// Per LFO shape (dsp::LfoShape order) the smoothing noteAmp = a * noteAmp + b * noteLevel, and whether
 // the shape runs on noteLevel directly (no smoothing) instead.
 struct Smoothing {
     float a;
     float b;
     bool direct;
 };
-constexpr Smoothing kSmoothing[kNumShapes] = {
+constexpr Smoothing kSmoothing[dsp::kNumLfoShapes] = {
     {0.95f, 0.05f, false}, {0.95f, 0.05f, false}, {0.8f, 0.2f, false}, {0.8f, 0.2f, false},
     {0.98f, 0.02f, false}, {0.98f, 0.02f, false}, {0.8f, 0.2f, false}, {0.0f, 0.0f, true},
     {0.9f, 0.2f, false},   {0.0f, 0.0f, true},    {0.0f, 0.0f, true},  {0.7f, 0.3f, false},
     {0.7f, 0.3f, false},   {0.7f, 0.3f, false},   {0.95f, 0.05f, false},
 };
 
-float frac(float x) { return x - static_cast<float>(dsp::truncToInt32(x)); }
-
 // fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.
 float sineOfPhase(float p) { return dsp::fastSin(dsp::radiansToPhase(6.28318f * p - 3.14159f)); }
-
-float triangle(float x) { return x <= 0.5f ? 2.0f * x : 2.0f - 2.0f * x; }
 
 }  // namespace
 
@@ -68,23 +43,24 @@ void VornAudio::OSC(float* left, float* right, int32_t n) {
     oscActive[1] = false;
     struct Source {
         int32_t sync, dest, shape;
+        const std::array<Destination, 18>& dests;
         float rate, send;
     };
     const Source sources[2] = {
-        {kLfo1Sync, kLfo1Dest, kLfo1Shape, modLfo1Rate, modLfo1Send},
-        {kLfo2Sync, kLfo2Dest, kLfo2Shape, modLfo2Rate, modLfo2Send},
+        {kLfo1Sync, kLfo1Dest, kLfo1Shape, kLfo1Dests, modLfo1Rate, modLfo1Send},
+        {kLfo2Sync, kLfo2Dest, kLfo2Shape, kLfo2Dests, modLfo2Rate, modLfo2Send},
     };
     for (int32_t o = 0; o < 2; ++o) {
         const Source& s = sources[o];
         if (dsp::listIndex(liveParams[s.sync], kListFactor5) != 0) continue;
-        const int32_t dest = dsp::listIndex(liveParams[s.dest], kListFactor3);
-        if (dest < kDestInputL || dest > kDestInputLR) continue;
+        const Destination dest = destinationAt(s.dests, dsp::listIndex(liveParams[s.dest], kListFactor3));
+        if (!isInputDestination(dest)) continue;
         const float pitch = pitchBendFactor * s.rate * 44100.0f / getSampleRate();
         const float c = 2.0f * (s.send - 0.5f);
         const float level = c * c * c;
         const int32_t shape = dsp::listIndex(liveParams[s.shape], kListFactor5);
-        calcOSC12(dest == kDestInputR ? right : left, n, o, shape, pitch, level);
-        if (dest == kDestInputLR) std::memcpy(right, left, sizeof(float) * static_cast<size_t>(n));
+        calcOSC12(dest == Destination::InputR ? right : left, n, o, shape, pitch, level);
+        if (dest == Destination::InputLR) std::memcpy(right, left, sizeof(float) * static_cast<size_t>(n));
         oscActive[o] = true;
     }
 }
@@ -92,7 +68,7 @@ void VornAudio::OSC(float* left, float* right, int32_t n) {
 // [audio thread] Adds oscillator osc's voices in `shape` into buffer[0 .. n-1];
 // shapes outside the list add nothing.
 void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level) {
-    if (shape < 0 || shape >= kNumShapes || osc < 0 || osc > 1) return;
+    if (shape < 0 || shape >= dsp::kNumLfoShapes || osc < 0 || osc > 1) return;
     if (n < 0) n = 0;  // a count of 0 still moves every processed note one smoothing step
     const float A = level;
     const float sampleRate = getSampleRate();
@@ -113,70 +89,70 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
         float p = oscPhase[osc][note];
         float prev = oscPrevPhase[osc][note];
         float state = oscNoteState[osc][note];
-        const bool high = note >= (shape == kLayer ? 70 : 73);
+        const bool high = note >= (shape == dsp::kLfoLayer ? 70 : 73);
 
         switch (shape) {
-            case kTri:
-            case kTri90: {
+            case dsp::kLfoTri:
+            case dsp::kLfoTri90: {
                 const float g = 4.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * (triangle(p) - 0.5f);
-                    p = frac(p + inc);
+                    buffer[i] += g * (dsp::triangle(p) - 0.5f);
+                    p = dsp::frac(p + inc);
                 }
                 break;
             }
-            case kSawUp:
-            case kSawDown:
+            case dsp::kLfoSawUp:
+            case dsp::kLfoSawDown:
                 if (high) {
                     const float g = 0.5f * A * S;
                     const float q = inc / 4.0f;
                     for (int32_t i = 0; i < n; ++i) {
                         for (int32_t k = 0; k < 4; ++k) {
                             buffer[i] += g * (p - 0.5f);
-                            p = frac(p + q);
+                            p = dsp::frac(p + q);
                         }
                     }
                 } else {
                     const float g = 2.0f * A * S;
                     for (int32_t i = 0; i < n; ++i) {
                         buffer[i] += g * (p - 0.5f);
-                        p = frac(p + inc);
+                        p = dsp::frac(p + inc);
                     }
                 }
                 break;
-            case kSin:
-            case kCos: {
+            case dsp::kLfoSin:
+            case dsp::kLfoCos: {
                 const float g = 2.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
                     buffer[i] += g * sineOfPhase(p);
-                    p = frac(p + inc);
+                    p = dsp::frac(p + inc);
                 }
                 break;
             }
-            case kSquare:
+            case dsp::kLfoSquare:
                 if (high) {
                     const float g = 0.25f * A * S;
                     const float q = inc / 4.0f;
                     for (int32_t i = 0; i < n; ++i) {
                         for (int32_t k = 0; k < 4; ++k) {
                             buffer[i] += p <= 0.5f ? g : -g;
-                            p = frac(p + q);
+                            p = dsp::frac(p + q);
                         }
                     }
                 } else {
                     const float g = A * S;
                     for (int32_t i = 0; i < n; ++i) {
                         buffer[i] += p <= 0.5f ? g : -g;
-                        p = frac(p + inc);
+                        p = dsp::frac(p + inc);
                     }
                 }
                 break;
-            case kRandom: {
+            case dsp::kLfoRandom: {
                 // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
                 const float g = A * S;
                 const float inc8 = 8.0f * inc;
                 for (int32_t i = 0; i < n; ++i) {
-                    p = frac(p + inc8);
+                    p = dsp::frac(p + inc8);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
                         oscRandom[osc] = static_cast<float>(seed) * 4.66e-10f - 1.0f;
@@ -186,12 +162,12 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kRandSine: {
+            case dsp::kLfoRandSine: {
                 // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
                 const float g = A * S;
                 int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
                 for (int32_t i = 0; i < n; ++i) {
-                    p = frac(p + inc);
+                    p = dsp::frac(p + inc);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
                         state = static_cast<float>(seed) * 2.33e-10f;
@@ -202,7 +178,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kImpulse: {
+            case dsp::kLfoImpulse: {
                 // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
                 const float decay = 1.0f - 20000.0f / sampleRate;
                 const int32_t steps = high ? 2 : 1;
@@ -210,7 +186,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float q = high ? inc / 2.0f : inc;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        p = frac(p + q);
+                        p = dsp::frac(p + q);
                         if (p < prev) state = 2.0f;
                         state = state * decay;
                         buffer[i] += g * state;
@@ -219,7 +195,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kNoise: {
+            case dsp::kLfoNoise: {
                 const float g2 = 2.0f * A * S;
                 const float g = A * S;
                 for (int32_t i = 0; i < n; ++i) {
@@ -228,7 +204,7 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 }
                 break;
             }
-            case kPwm: {
+            case dsp::kLfoPwm: {
                 // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
                 const int32_t steps = high ? 4 : 1;
                 const float g = (high ? 0.25f : 1.0f) * A * S;
@@ -236,28 +212,28 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float widthStep = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        state = frac(state + widthStep);
-                        const double t = static_cast<double>(triangle(state));
+                        state = dsp::frac(state + widthStep);
+                        const double t = static_cast<double>(dsp::triangle(state));
                         const double x = static_cast<double>(p);
                         buffer[i] += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? g : -g;
-                        p = frac(p + q);
+                        p = dsp::frac(p + q);
                     }
                 }
                 break;
             }
-            case kLayer: {
+            case dsp::kLfoLayer: {
                 const int32_t steps = high ? 4 : 1;
                 const float g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
                 const float q = high ? inc / 4.0f : inc;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        buffer[i] += g * (((p + frac(2.0f * p)) + frac(4.0f * p)) - 1.5f);
-                        p = frac(p + q);
+                        buffer[i] += g * (((p + dsp::frac(2.0f * p)) + dsp::frac(4.0f * p)) - 1.5f);
+                        p = dsp::frac(p + q);
                     }
                 }
                 break;
             }
-            case kStrings: {
+            case dsp::kLfoStrings: {
                 // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
                 const int32_t steps = high ? 4 : 1;
                 const float g = (high ? 0.3333f : 1.3332f) * A * S;
@@ -265,19 +241,19 @@ void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, 
                 const float driftStep = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
                 for (int32_t i = 0; i < n; ++i) {
                     for (int32_t k = 0; k < steps; ++k) {
-                        state = frac(state + driftStep);
-                        buffer[i] += g * (((p + frac(p + state)) + frac(p + 2.0f * state)) - 1.5f);
-                        p = frac(p + q);
+                        state = dsp::frac(state + driftStep);
+                        buffer[i] += g * (((p + dsp::frac(p + state)) + dsp::frac(p + 2.0f * state)) - 1.5f);
+                        p = dsp::frac(p + q);
                     }
                 }
                 break;
             }
-            case kOrgan: {
+            case dsp::kLfoOrgan: {
                 const float g = 2.0f * A * S;
                 for (int32_t i = 0; i < n; ++i) {
                     const float v = g * sineOfPhase(p);
                     buffer[i] += v > 0.0f ? v : 0.0f;
-                    p = frac(p + inc);
+                    p = dsp::frac(p + inc);
                 }
                 break;
             }

@@ -112,11 +112,8 @@ void VornAudio::resetVariables() {
     seldomCountdown = 0;
 
     // Echo length of the current Delaysync at the host tempo, without modulation.
-    const int32_t sync = delaySyncEntry(dsp::listIndex(liveParams[kDelaySync], kListFactor5));
-    float bpm = 120.0f;
-    if (const VstTimeInfo* time = getTimeInfo(kVstTempoValid); time != nullptr)
-        bpm = static_cast<float>(time->tempo);
-    delayTargetLength = clampDelayLength(DelaySyncTabVals[sync] * 60.0f / bpm * getSampleRate());
+    delayTargetLength =
+        echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate());
     delayLength = delayTargetLength;
 
     delayWriteIndex = 0;
@@ -126,10 +123,7 @@ void VornAudio::resetVariables() {
     kernel2 = dsp::calcNone;
     std::memset(filterState, 0, sizeof filterState);
 
-    std::memset(distInputRing, 0, sizeof distInputRing);
-    std::memset(distOversampledRing, 0, sizeof distOversampledRing);
-    std::memset(distInputIndex, 0, sizeof distInputIndex);
-    std::memset(distOversampledIndex, 0, sizeof distOversampledIndex);
+    for (dsp::DistortionChannel& channel : distortion) channel.reset();
 
     stepSeq = dsp::StepSeqState{};
     lfo1 = dsp::LfoState{};
@@ -164,11 +158,8 @@ void VornAudio::resetVariables() {
     lfo1Value = 0.0f;
     lfo2Value = 0.0f;
 
-    dcState[0] = 0.0f;
-    dcState[1] = 0.0f;
-    dcCoef = 0.0f;
-    envCoef = 0.0f;
-    envLevel = 0.0f;
+    dcBlocker.reset();
+    envelope.reset();
     delayLimiterEnvelope = 0.0f;
 
     if constexpr (kIsInstrument) asleep = false;

@@ -27,9 +27,13 @@
 #include "editions/EditionTraits.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
+#include "engine/dsp/DcBlocker.h"
+#include "engine/dsp/Distortion.h"
 #include "engine/dsp/DspRandom.h"
+#include "engine/dsp/EnvelopeFollower.h"
 #include "engine/dsp/Lfo.h"
 #include "engine/dsp/OutputEq.h"
+#include "engine/dsp/OutputLimiter.h"
 #include "engine/dsp/filters/Filter.h"
 #include "platform/vst/AudioEffectX.h"
 
@@ -168,7 +172,7 @@ public:
     float pitchBendFactor = 0.0f;
 
     // Output EQ (instrument edition): coefficients and states, never reset.
-    float outputEq[dsp::kOutputEqSize] = {};
+    dsp::OutputEq outputEq;
 
     // Parameters and their control-rate smoothed copies.
     float liveParams[kNumParams] = {};
@@ -181,11 +185,8 @@ public:
     dsp::FilterKernel kernel1 = dsp::calcNone;
     dsp::FilterKernel kernel2 = dsp::calcNone;
 
-    // Distortion: per channel (0 left, 1 right) two rings and two 8-bit indices.
-    float distInputRing[2][16] = {};
-    float distOversampledRing[2][16] = {};
-    uint8_t distInputIndex[2] = {};
-    uint8_t distOversampledIndex[2] = {};
+    // Distortion: the rings and positions of each channel (0 left, 1 right).
+    dsp::DistortionChannel distortion[2];
 
     // Control timing.
     int32_t controlCarry = 0;
@@ -231,12 +232,10 @@ public:
     bool delayTapsAfterDistortion = false;
 
     // Signal-chain states.
-    float dcState[2] = {};
-    float dcCoef = 0.0f;
-    float envCoef = 0.0f;
-    float envLevel = 0.0f;
+    dsp::DcBlocker dcBlocker;
+    dsp::EnvelopeFollower envelope;
     float delayLimiterEnvelope = 0.0f;
-    float limiterEnvelope = 0.0f;
+    dsp::OutputLimiter limiter;
     float delayInputGate = 0.0f;
     float prevResetValue = 0.0f;
 

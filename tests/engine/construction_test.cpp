@@ -140,10 +140,10 @@ TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
     engine->lastVelocity = 0.5f;
     engine->asleep = true;
     engine->delayLine[1][5] = 1.0f;
-    engine->limiterEnvelope = 0.25f;
+    engine->limiter.limiterEnvelope = 0.25f;
     engine->suspend();
     EXPECT_EQ(engine->delayLine[1][5], 0.0f);
-    EXPECT_EQ(engine->limiterEnvelope, 0.25f);  // survives suspend
+    EXPECT_EQ(engine->limiter.limiterEnvelope, 0.25f);  // survives suspend
     if constexpr (kIsInstrument) {
         EXPECT_EQ(engine->noteLevel[60], 0.0f);
         EXPECT_EQ(engine->lastVelocity, 0.0f);

@@ -195,7 +195,7 @@ TEST(EchoSlowUpdate, DcCoefficientAndInputCrossfadeSwitch) {
         e->inputModRampEnabled = !k.ramp;
         e->modulationSeldom();
         EXPECT_EQ(e->inputModRampEnabled, k.ramp);
-        EXPECT_EQ(e->dcCoef, (1.0f / 44100.0f) * 10.0f);
+        EXPECT_EQ(e->dcBlocker.dcCoef, (1.0f / 44100.0f) * 10.0f);
     }
 }
 
