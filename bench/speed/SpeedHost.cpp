@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/BenchNoise.h"
+
 namespace speed {
 
 namespace {
@@ -38,16 +40,7 @@ double median(std::vector<double> values) {
 }
 
 Noise::Noise(double seconds) {
-    const auto frames = static_cast<size_t>(std::ceil(seconds * kRate)) + kBlock;
-    left_.resize(frames);
-    right_.resize(frames);
-    uint32_t seed = 22222;
-    for (size_t i = 0; i < frames; ++i) {
-        seed = seed * 196314165u + 907633515u;
-        left_[i] = static_cast<float>(seed) * 2.33e-10f - 0.5f;
-        seed = seed * 196314165u + 907633515u;
-        right_[i] = static_cast<float>(seed) * 2.33e-10f - 0.5f;
-    }
+    makeNoise(static_cast<int64_t>(std::ceil(seconds * kRate)) + kBlock, &left_, &right_);
 }
 
 RenderResult render(const Setting& setting, double seconds, const Noise& noise) {
