@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/EditorPicture.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
 #include "engine/dsp/filters/Filter.h"
@@ -64,7 +65,7 @@ inline constexpr int32_t kImpulseLength = 256;
 inline constexpr int32_t kResponseColumns = 134;
 inline constexpr int32_t kMenuItemsPerColumn = 24;
 
-class VornEditor : public AEffGUIEditor, public CControlListener {
+class VornEditor : public AEffGUIEditor, public CControlListener, public EditorPicture {
 public:
     // [main thread] Registers with the engine, loads the bitmaps, sets the
     // window rectangle to bitmap 128's size.

@@ -1,5 +1,6 @@
 // The control-rate tick: once per control period (about 1200 times a second)
-// it smooths eight parameters, runs the echo's slow update every 100th tick,
+// it smooths eight parameters, runs the slow update (the echo's tap table and
+// length, the DC blocker, the input crossfade switch) every 100th tick,
 // steps the two LFOs and the 16-step sequencer, routes them and the envelope
 // follower to their destinations through the cubic send law, finishes and
 // clamps the results, designs both filters, opens the echo gate and watches
@@ -180,10 +181,49 @@ void route(VornAudio& engine, Source source, Destination dest, float send, float
     }
 }
 
+// Shapes whose steps make a crossfade of injected input values pointless.
+bool isSteppedLfoShape(int32_t shape) {
+    switch (shape) {
+        case dsp::kLfoSawUp:
+        case dsp::kLfoSawDown:
+        case dsp::kLfoSquare:
+        case dsp::kLfoImpulse:
+        case dsp::kLfoNoise:
+        case dsp::kLfoPwm:
+        case dsp::kLfoLayer:
+        case dsp::kLfoStrings:
+            return true;
+        default:
+            return false;
+    }
+}
+
 constexpr int32_t kSmoothedSource[kNumSmoothed] = {kCutoff, kCutoff2, kReso,  kReso2,
                                                    kDrive,  kVolume,  kLfo1f, kLfo2f};
 
 }  // namespace
+
+// [audio thread] About every 100 ticks: the echo's tap table and target
+// length, the DC blocker coefficient and the input-modulation crossfade switch.
+void VornAudio::modulationSeldom() {
+    echo.setTaps(liveParams[kDelaySend], dsp::listIndex(liveParams[kDelayType], kListFactor5));
+
+    const float sampleRate = getSampleRate();
+    echo.delayTargetLength =
+        echoLength(modDelayTime, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), sampleRate);
+
+    dcBlocker.setSampleRate(sampleRate);
+
+    inputModRampEnabled = true;
+    if (isInputDestination(destinationAt(kLfo1Dests, dsp::listIndex(liveParams[kLfo1Dest], kListFactor3))) &&
+        isSteppedLfoShape(dsp::listIndex(liveParams[kLfo1Shape], kListFactor5)))
+        inputModRampEnabled = false;
+    if (isInputDestination(destinationAt(kLfo2Dests, dsp::listIndex(liveParams[kLfo2Dest], kListFactor3))) &&
+        isSteppedLfoShape(dsp::listIndex(liveParams[kLfo2Shape], kListFactor5)))
+        inputModRampEnabled = false;
+    if (isInputDestination(destinationAt(kStepDests, dsp::listIndex(liveParams[kStepDest], kListFactor3))))
+        inputModRampEnabled = false;
+}
 
 // [audio thread] One control tick; see the file comment for its steps.
 void VornAudio::modulation() {
@@ -236,8 +276,8 @@ void VornAudio::modulation() {
     bool lfo1InputsMuted = false;
     bool lfo2InputsMuted = false;
     if constexpr (kIsInstrument) {
-        lfo1InputsMuted = oscActive[0];
-        lfo2InputsMuted = oscActive[1];
+        lfo1InputsMuted = oscillators.oscActive[0];
+        lfo2InputsMuted = oscillators.oscActive[1];
     }
 
     // Each LFO consumes its send level at its turn, routed or not, so a

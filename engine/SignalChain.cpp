@@ -125,7 +125,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     const bool echoOn = liveParams[kDelaySend] > 0.01f;
 
     // 6. Echo taps before the filters.
-    if (echoOn && !delayTapsAfterDistortion) delayTapPass(n, inL, inR);
+    if (echoOn && !echo.delayTapsAfterDistortion) echo.tapPass(n, inL, inR);
 
     // 7. DC blocker and dither: all left samples, then all right samples, on the engine's generator.
     dcBlocker.process(inL, inR, n, engineSeed);
@@ -211,8 +211,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
 
     // 10. Echo taps after the distortion; 11. the write into the lines.
     if (echoOn) {
-        if (delayTapsAfterDistortion) delayTapPass(n, procL, procR);
-        delayWritePass(n);
+        if (echo.delayTapsAfterDistortion) echo.tapPass(n, procL, procR);
+        echo.writePass(n, procL, procR, sampleRate, delayInputGate);
     }
 
     // 12. Mix: dry and wet with linear pan, limited to -5..+5.

@@ -1,44 +1,21 @@
 #include "engine/VornAudio.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "engine/Echo.h"
+#include "engine/EditorPicture.h"
 #include "engine/dsp/FastMath.h"
+#include "platform/settings/SettingsFolder.h"
 
 namespace {
 
 constexpr char kProductName[] = "Cordane3";
 constexpr char kVendorDomain[] = "cordane.example";
 
-bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-// The settings folder: $XDG_CONFIG_HOME/Cordane3/, or ~/.config/Cordane3/.
-void settingsFolder(char* out, size_t size) {
-    out[0] = 0;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const char* base = nullptr;
-    const char* middle = "";
-    if (isAbsolute(xdg)) {
-        base = xdg;
-    } else if (isAbsolute(home)) {
-        base = home;
-        middle = "/.config";
-    }
-    if (base == nullptr) return;
-    const size_t needed = std::strlen(base) + std::strlen(middle) + std::strlen("/Cordane3/") + 1;
-    if (needed > size) return;  // a folder we cannot name fully is no folder
-    std::strcpy(out, base);
-    std::strcat(out, middle);
-    std::strcat(out, "/Cordane3/");
-}
-
 }  // namespace
 
 VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
-    settingsFolder(pluginPath, sizeof pluginPath);
+    userSettingsFolder(kProductName, pluginPath, sizeof pluginPath);
 
     if (audioMaster != nullptr) {
         setNumInputs(Traits::kNumInputs);
@@ -85,7 +62,7 @@ void VornAudio::applyProgramValues(int32_t program) {
 
 void VornAudio::clearVoices() {
     if constexpr (kIsInstrument) {
-        std::memset(noteLevel, 0, sizeof noteLevel);
+        oscillators.releaseNotes();
         asleep = false;
         lastVelocity = 0.0f;
     }
@@ -100,24 +77,14 @@ void VornAudio::resume() { AudioEffectX::resume(); }
 
 void VornAudio::resetVariables() {
     if constexpr (kIsInstrument) {
-        // Note n: 8.1758 Hz x 1.059463094359^n (double), then to float.
-        double frequency = 8.175798915636872;
-        for (int32_t n = 0; n < kNumNotes; ++n) {
-            noteIncrement[n] = static_cast<float>(frequency) * 2.28083536e-05f;
-            frequency *= 1.059463094359;
-        }
+        oscillators.setNoteIncrements();
         pitchBendFactor = 1.0f;
     }
 
     seldomCountdown = 0;
 
-    // Echo length of the current Delaysync at the host tempo, without modulation.
-    delayTargetLength =
-        echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate());
-    delayLength = delayTargetLength;
-
-    delayWriteIndex = 0;
-    std::memset(delayLine, 0, sizeof delayLine);
+    // The echo at the length of the current Delaysync at the host tempo, without modulation.
+    echo.reset(echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()));
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
@@ -160,7 +127,6 @@ void VornAudio::resetVariables() {
 
     dcBlocker.reset();
     envelope.reset();
-    delayLimiterEnvelope = 0.0f;
 
     if constexpr (kIsInstrument) asleep = false;
 }
@@ -191,6 +157,13 @@ bool VornAudio::getVendorString(char* text) {
 int32_t VornAudio::getVendorVersion() { return 1000; }
 
 VstPlugCategory VornAudio::getPlugCategory() { return kPlugCategEffect; }
+
+intptr_t VornAudio::vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+    (void)opt;
+    if (index != kVendorCordane || value != kVendorSaveEditorImage || ptr == nullptr) return 0;
+    auto* picture = dynamic_cast<EditorPicture*>(editor);
+    return picture != nullptr && picture->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+}
 
 void VornAudio::getPluginPath(char* text, size_t size) {
     if (text == nullptr || size == 0) return;

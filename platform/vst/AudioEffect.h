@@ -49,12 +49,6 @@ public:
         (void)value;
     }
     virtual bool isOpen() const { return systemWindow != nullptr; }
-    // [main thread] Writes the open window's picture as a PNG file (asked by a
-    // host through the vendor-specific request below); false when it cannot.
-    virtual bool saveImage(const char* pngPath) {
-        (void)pngPath;
-        return false;
-    }
 
     AudioEffect* getEffect() const { return effect; }
 

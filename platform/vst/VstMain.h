@@ -1,6 +1,7 @@
 #pragma once
-// The VST 2.4 entry a host looks up after loading the plug-in. Each product
-// defines the exported names in one file (see editions/plugin).
+// The VST 2.4 entry a host looks up after loading the plug-in. The plug-in
+// exports the names a host looks for and forwards each of them here, and
+// defines createEffectInstance.
 
 #include "platform/vst/AudioEffect.h"
 

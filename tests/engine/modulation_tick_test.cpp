@@ -121,10 +121,10 @@ TEST(ResetTrigger, FiresOnceOnEachRiseFromExactlyZeroAboveOneHalf) {
         ASSERT_EQ(e->prevResetValue, 0.0f);
         for (size_t t = 0; t < k.values.size(); ++t) {
             e->setParameter(kResetTrigger, k.values[t]);
-            e->delayWriteIndex = 77;
+            e->echo.delayWriteIndex = 77;
             e->lfo1.beatPos = 3.0f;
             e->modulation();
-            EXPECT_EQ(e->delayWriteIndex == 0, k.fires[t]) << "tick " << t;
+            EXPECT_EQ(e->echo.delayWriteIndex == 0, k.fires[t]) << "tick " << t;
             EXPECT_EQ(e->lfo1.beatPos == 0.0f, k.fires[t]) << "tick " << t;
             EXPECT_EQ(e->prevResetValue, k.values[t]);
         }
