@@ -8,9 +8,11 @@
 
 #include "engine/OscillatorBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Lfo.h"
@@ -34,6 +36,134 @@ constexpr Smoothing kSmoothing[dsp::kNumLfoShapes] = {
 // fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.
 float sineOfPhase(float p) { return dsp::fastSin(dsp::radiansToPhase(6.28318f * p - 3.14159f)); }
 
+// The fractional parts of a run of voices: the shortcuts when every phase,
+// state and step of the run is known to lie in [0, 1), which keeps every sum
+// below 2 (p + step, state + step, p + state, 2p) or below 4 (4p, p + 2 state)
+// and every phase and state in [0, 1) from one step to the next; dsp::frac
+// otherwise.
+template <bool kInRange>
+struct Wrap {
+    static float below2(float x) {
+        if constexpr (kInRange) return dsp::fracBelow2(x);
+        return dsp::frac(x);
+    }
+    static float below4(float x) {
+        if constexpr (kInRange) return dsp::fracBelow4(x);
+        return dsp::frac(x);
+    }
+};
+
+// One note's voice of one oscillator during a piece: its gain, sub-steps per
+// sample and phase step per sub-step, the pulse-width or drift step per
+// sub-step, and its running phase, previous phase and state.
+struct Voice {
+    int32_t note;
+    int32_t steps;
+    float g, q, drift;
+    float p, prev, state;
+
+    bool inRange() const {
+        auto unit = [](float x) { return x >= 0.0f && x < 1.0f; };
+        return unit(p) && unit(q) && unit(state) && unit(drift);
+    }
+};
+
+// One sample of a voice of a shape without noise, added to acc in the order
+// the voice's sub-steps run; decay is the impulse's factor per step.
+template <int32_t kShape, bool kInRange>
+inline float play(Voice& v, float acc, float decay) {
+    using W = Wrap<kInRange>;
+    if constexpr (kShape == dsp::kLfoTri || kShape == dsp::kLfoTri90) {
+        acc += v.g * (dsp::triangle(v.p) - 0.5f);
+        v.p = W::below2(v.p + v.q);
+    } else if constexpr (kShape == dsp::kLfoSawUp || kShape == dsp::kLfoSawDown) {
+        for (int32_t k = 0; k < v.steps; ++k) {
+            acc += v.g * (v.p - 0.5f);
+            v.p = W::below2(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoSin || kShape == dsp::kLfoCos) {
+        acc += v.g * sineOfPhase(v.p);
+        v.p = W::below2(v.p + v.q);
+    } else if constexpr (kShape == dsp::kLfoSquare) {
+        for (int32_t k = 0; k < v.steps; ++k) {
+            acc += v.p <= 0.5f ? v.g : -v.g;
+            v.p = W::below2(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoImpulse) {
+        // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
+        for (int32_t k = 0; k < v.steps; ++k) {
+            v.p = W::below2(v.p + v.q);
+            if (v.p < v.prev) v.state = 2.0f;
+            v.state = v.state * decay;
+            acc += v.g * v.state;
+            v.prev = v.p;
+        }
+    } else if constexpr (kShape == dsp::kLfoPwm) {
+        // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
+        for (int32_t k = 0; k < v.steps; ++k) {
+            v.state = W::below2(v.state + v.drift);
+            const double t = static_cast<double>(dsp::triangle(v.state));
+            const double x = static_cast<double>(v.p);
+            acc += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? v.g : -v.g;
+            v.p = W::below2(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoLayer) {
+        for (int32_t k = 0; k < v.steps; ++k) {
+            acc += v.g * (((v.p + W::below2(2.0f * v.p)) + W::below4(4.0f * v.p)) - 1.5f);
+            v.p = W::below2(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoStrings) {
+        // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
+        for (int32_t k = 0; k < v.steps; ++k) {
+            v.state = W::below2(v.state + v.drift);
+            acc += v.g * (((v.p + W::below2(v.p + v.state)) + W::below4(v.p + 2.0f * v.state)) - 1.5f);
+            v.p = W::below2(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoOrgan) {
+        const float out = v.g * sineOfPhase(v.p);
+        acc += out > 0.0f ? out : 0.0f;
+        v.p = W::below2(v.p + v.q);
+    }
+    return acc;
+}
+
+// Voices in lockstep: per sample, every voice of the run in note order adds
+// its sub-steps to the sample, as the note-by-note passes added them, while
+// the voices' phase chains overlap.
+template <int32_t kShape, bool kInRange, size_t... V>
+void playTogether(float* buffer, int32_t n, Voice* voices, float decay, std::index_sequence<V...>) {
+    Voice v[] = {voices[V]...};
+    for (int32_t i = 0; i < n; ++i) {
+        float acc = buffer[i];
+        ((acc = play<kShape, kInRange>(v[V], acc, decay)), ...);
+        buffer[i] = acc;
+    }
+    ((voices[V] = v[V]), ...);
+}
+
+constexpr int32_t kVoicesTogether = 4;
+
+// The voices of a shape without noise, in runs of up to four.
+template <int32_t kShape>
+void playVoices(float* buffer, int32_t n, Voice* voices, int32_t count, float decay) {
+    for (int32_t first = 0; first < count; first += kVoicesTogether) {
+        Voice* run = voices + first;
+        const int32_t size = std::min(kVoicesTogether, count - first);
+        bool inRange = true;
+        for (int32_t k = 0; k < size; ++k) inRange = inRange && run[k].inRange();
+        auto together = [&](auto sequence) {
+            if (inRange) playTogether<kShape, true>(buffer, n, run, decay, sequence);
+            else playTogether<kShape, false>(buffer, n, run, decay, sequence);
+        };
+        switch (size) {
+            case 4: together(std::make_index_sequence<4>{}); break;
+            case 3: together(std::make_index_sequence<3>{}); break;
+            case 2: together(std::make_index_sequence<2>{}); break;
+            default: together(std::make_index_sequence<1>{}); break;
+        }
+    }
+}
+
 }  // namespace
 
 void OscillatorBank::setNoteIncrements() {
@@ -53,7 +183,12 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
     if (n < 0) n = 0;  // a count of 0 still moves every processed note one smoothing step
     const float A = level;
     const Smoothing smoothing = kSmoothing[shape];
+    // The shapes that draw noise take the generator note after note; the
+    // others play their voices in lockstep (playVoices).
+    const bool noisy = shape == dsp::kLfoRandom || shape == dsp::kLfoRandSine || shape == dsp::kLfoNoise;
     uint32_t seed = randomSeed;
+    Voice voices[kNumNotes];
+    int32_t count = 0;
 
     for (int32_t note = 0; note < kNumNotes; ++note) {
         float S;
@@ -71,62 +206,57 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
         float state = oscNoteState[osc][note];
         const bool high = note >= (shape == dsp::kLfoLayer ? 70 : 73);
 
+        if (!noisy) {
+            // The voice's gain, sub-steps and steps, as each shape defines them.
+            Voice& v = voices[count++];
+            v = Voice{note, 1, 0.0f, inc, 0.0f, p, prev, state};
+            switch (shape) {
+                case dsp::kLfoTri:
+                case dsp::kLfoTri90:
+                    v.g = 4.0f * A * S;
+                    break;
+                case dsp::kLfoSawUp:
+                case dsp::kLfoSawDown:
+                    v.g = high ? 0.5f * A * S : 2.0f * A * S;
+                    break;
+                case dsp::kLfoSin:
+                case dsp::kLfoCos:
+                case dsp::kLfoOrgan:
+                    v.g = 2.0f * A * S;
+                    break;
+                case dsp::kLfoSquare:
+                    v.g = high ? 0.25f * A * S : A * S;
+                    break;
+                case dsp::kLfoImpulse:
+                    v.g = (high ? 2.0f : 4.0f) * A * S;
+                    break;
+                case dsp::kLfoPwm:
+                    v.g = (high ? 0.25f : 1.0f) * A * S;
+                    v.drift = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
+                    break;
+                case dsp::kLfoLayer:
+                    v.g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
+                    break;
+                case dsp::kLfoStrings:
+                    v.g = (high ? 0.3333f : 1.3332f) * A * S;
+                    v.drift = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
+                    break;
+                default:
+                    break;
+            }
+            const bool subSteps = shape == dsp::kLfoSawUp || shape == dsp::kLfoSawDown || shape == dsp::kLfoSquare ||
+                                  shape == dsp::kLfoPwm || shape == dsp::kLfoLayer || shape == dsp::kLfoStrings;
+            if (high && subSteps) {
+                v.steps = 4;
+                v.q = inc / 4.0f;
+            } else if (high && shape == dsp::kLfoImpulse) {
+                v.steps = 2;
+                v.q = inc / 2.0f;
+            }
+            continue;
+        }
+
         switch (shape) {
-            case dsp::kLfoTri:
-            case dsp::kLfoTri90: {
-                const float g = 4.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * (dsp::triangle(p) - 0.5f);
-                    p = dsp::frac(p + inc);
-                }
-                break;
-            }
-            case dsp::kLfoSawUp:
-            case dsp::kLfoSawDown:
-                if (high) {
-                    const float g = 0.5f * A * S;
-                    const float q = inc / 4.0f;
-                    for (int32_t i = 0; i < n; ++i) {
-                        for (int32_t k = 0; k < 4; ++k) {
-                            buffer[i] += g * (p - 0.5f);
-                            p = dsp::frac(p + q);
-                        }
-                    }
-                } else {
-                    const float g = 2.0f * A * S;
-                    for (int32_t i = 0; i < n; ++i) {
-                        buffer[i] += g * (p - 0.5f);
-                        p = dsp::frac(p + inc);
-                    }
-                }
-                break;
-            case dsp::kLfoSin:
-            case dsp::kLfoCos: {
-                const float g = 2.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * sineOfPhase(p);
-                    p = dsp::frac(p + inc);
-                }
-                break;
-            }
-            case dsp::kLfoSquare:
-                if (high) {
-                    const float g = 0.25f * A * S;
-                    const float q = inc / 4.0f;
-                    for (int32_t i = 0; i < n; ++i) {
-                        for (int32_t k = 0; k < 4; ++k) {
-                            buffer[i] += p <= 0.5f ? g : -g;
-                            p = dsp::frac(p + q);
-                        }
-                    }
-                } else {
-                    const float g = A * S;
-                    for (int32_t i = 0; i < n; ++i) {
-                        buffer[i] += p <= 0.5f ? g : -g;
-                        p = dsp::frac(p + inc);
-                    }
-                }
-                break;
             case dsp::kLfoRandom: {
                 // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
                 const float g = A * S;
@@ -158,82 +288,12 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
                 }
                 break;
             }
-            case dsp::kLfoImpulse: {
-                // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
-                const float decay = 1.0f - 20000.0f / sampleRate;
-                const int32_t steps = high ? 2 : 1;
-                const float g = (high ? 2.0f : 4.0f) * A * S;
-                const float q = high ? inc / 2.0f : inc;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        p = dsp::frac(p + q);
-                        if (p < prev) state = 2.0f;
-                        state = state * decay;
-                        buffer[i] += g * state;
-                        prev = p;
-                    }
-                }
-                break;
-            }
             case dsp::kLfoNoise: {
                 const float g2 = 2.0f * A * S;
                 const float g = A * S;
                 for (int32_t i = 0; i < n; ++i) {
                     seed = dsp::lcgNext(seed);
                     buffer[i] += static_cast<float>(seed) * g2 * 2.33e-10f - g;
-                }
-                break;
-            }
-            case dsp::kLfoPwm: {
-                // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
-                const int32_t steps = high ? 4 : 1;
-                const float g = (high ? 0.25f : 1.0f) * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                const float widthStep = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        state = dsp::frac(state + widthStep);
-                        const double t = static_cast<double>(dsp::triangle(state));
-                        const double x = static_cast<double>(p);
-                        buffer[i] += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? g : -g;
-                        p = dsp::frac(p + q);
-                    }
-                }
-                break;
-            }
-            case dsp::kLfoLayer: {
-                const int32_t steps = high ? 4 : 1;
-                const float g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        buffer[i] += g * (((p + dsp::frac(2.0f * p)) + dsp::frac(4.0f * p)) - 1.5f);
-                        p = dsp::frac(p + q);
-                    }
-                }
-                break;
-            }
-            case dsp::kLfoStrings: {
-                // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
-                const int32_t steps = high ? 4 : 1;
-                const float g = (high ? 0.3333f : 1.3332f) * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                const float driftStep = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        state = dsp::frac(state + driftStep);
-                        buffer[i] += g * (((p + dsp::frac(p + state)) + dsp::frac(p + 2.0f * state)) - 1.5f);
-                        p = dsp::frac(p + q);
-                    }
-                }
-                break;
-            }
-            case dsp::kLfoOrgan: {
-                const float g = 2.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    const float v = g * sineOfPhase(p);
-                    buffer[i] += v > 0.0f ? v : 0.0f;
-                    p = dsp::frac(p + inc);
                 }
                 break;
             }
@@ -246,4 +306,47 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
         oscNoteState[osc][note] = state;
     }
     randomSeed = seed;
+    if (noisy) return;
+
+    const float decay = 1.0f - 20000.0f / sampleRate;
+    switch (shape) {
+        case dsp::kLfoTri:
+        case dsp::kLfoTri90:
+            playVoices<dsp::kLfoTri>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoSawUp:
+        case dsp::kLfoSawDown:
+            playVoices<dsp::kLfoSawUp>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoSin:
+        case dsp::kLfoCos:
+            playVoices<dsp::kLfoSin>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoSquare:
+            playVoices<dsp::kLfoSquare>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoImpulse:
+            playVoices<dsp::kLfoImpulse>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoPwm:
+            playVoices<dsp::kLfoPwm>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoLayer:
+            playVoices<dsp::kLfoLayer>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoStrings:
+            playVoices<dsp::kLfoStrings>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoOrgan:
+            playVoices<dsp::kLfoOrgan>(buffer, n, voices, count, decay);
+            break;
+        default:
+            break;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        const Voice& v = voices[k];
+        oscPhase[osc][v.note] = v.p;
+        oscPrevPhase[osc][v.note] = v.prev;
+        oscNoteState[osc][v.note] = v.state;
+    }
 }
