@@ -141,20 +141,153 @@ void playTogether(float* buffer, int32_t n, Voice* voices, float decay, std::ind
     ((voices[V] = v[V]), ...);
 }
 
-constexpr int32_t kVoicesTogether = 4;
+// Up to four voices of one run in the lanes of a vector, one voice per lane:
+// every operation of a voice's step is the same single-precision (or, for the
+// pulse width, double-precision) operation on its lane, so each lane holds
+// the value that voice's own step computes. Lanes past the run's voices hold
+// a silent voice whose values are never added.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+using HalfWide = double __attribute__((vector_size(16)));
+using HalfMask = int64_t __attribute__((vector_size(16)));
+constexpr int32_t kLanes = 4;
 
-// The voices of a shape without noise, in runs of up to four.
+inline Lanes below2(Lanes x) { return x >= 1.0f ? x - 1.0f : x; }
+inline Lanes below4(Lanes x) {
+    const Lanes r = x >= 2.0f ? x - 2.0f : x;
+    return r >= 1.0f ? r - 1.0f : r;
+}
+inline Lanes triangle(Lanes p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
+
+// fastSin of (6.28318 p - 3.14159) radians for phases in [0, 1), whose
+// products with 2^32 / 2 pi stay inside the integer range (so truncation
+// needs no guard).
+inline Lanes sineOfPhase(Lanes p) {
+    const LaneMask phase = __builtin_convertvector((6.28318f * p - 3.14159f) * 683565248.0f, LaneMask);
+    const Lanes x = __builtin_convertvector(phase, Lanes) * 1.4629181e-9f;
+    const Lanes x2 = x * x;
+    Lanes t = x2 * -2.39e-8f;
+    t = t + 2.7526e-6f;
+    t = t * x2;
+    t = t - 1.98409e-4f;
+    t = t * x2;
+    t = t + 0.008333332f;
+    t = t * x2;
+    t = t - 0.16666667f;
+    t = t * x2;
+    t = t + 1.0f;
+    return t * x;
+}
+
+struct VoiceLanes {
+    Lanes g, q, drift, p, prev, state;
+};
+
+// One sub-step of every lane: the value each voice adds, its phase and state
+// moved on, as play<kShape, true> does for one voice.
+template <int32_t kShape>
+inline Lanes stepLanes(VoiceLanes& v, float decay) {
+    if constexpr (kShape == dsp::kLfoTri || kShape == dsp::kLfoTri90) {
+        const Lanes out = v.g * (triangle(v.p) - 0.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoSawUp || kShape == dsp::kLfoSawDown) {
+        const Lanes out = v.g * (v.p - 0.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoSin || kShape == dsp::kLfoCos) {
+        const Lanes out = v.g * sineOfPhase(v.p);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoSquare) {
+        const Lanes out = v.p <= 0.5f ? v.g : -v.g;
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoImpulse) {
+        v.p = below2(v.p + v.q);
+        v.state = v.p < v.prev ? Lanes{} + 2.0f : v.state;
+        v.state = v.state * decay;
+        v.prev = v.p;
+        return v.g * v.state;
+    } else if constexpr (kShape == dsp::kLfoPwm) {
+        v.state = below2(v.state + v.drift);
+        const Lanes tri = triangle(v.state);
+        // The comparison in double precision, two lanes at a time.
+        auto inside = [](HalfWide t, HalfWide x) { return (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t); };
+        const HalfMask low = inside(HalfWide{tri[0], tri[1]}, HalfWide{v.p[0], v.p[1]});
+        const HalfMask high = inside(HalfWide{tri[2], tri[3]}, HalfWide{v.p[2], v.p[3]});
+        const LaneMask mask = {static_cast<int32_t>(low[0]), static_cast<int32_t>(low[1]),
+                               static_cast<int32_t>(high[0]), static_cast<int32_t>(high[1])};
+        const Lanes out = mask != 0 ? v.g : -v.g;
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoLayer) {
+        const Lanes out = v.g * (((v.p + below2(2.0f * v.p)) + below4(4.0f * v.p)) - 1.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoStrings) {
+        v.state = below2(v.state + v.drift);
+        const Lanes out = v.g * (((v.p + below2(v.p + v.state)) + below4(v.p + 2.0f * v.state)) - 1.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else {
+        static_assert(kShape == dsp::kLfoOrgan);
+        const Lanes sine = v.g * sineOfPhase(v.p);
+        v.p = below2(v.p + v.q);
+        return sine > 0.0f ? sine : Lanes{};
+    }
+}
+
+// A run of `size` (1..4) voices with `kSteps` sub-steps each, all in range,
+// in the lanes of one vector. Per sample the voices' values are added in note
+// order, each voice's sub-steps in their order.
+template <int32_t kShape, int32_t kSteps>
+void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
+    VoiceLanes v{};
+    for (int32_t k = 0; k < size; ++k) {
+        v.g[k] = run[k].g;
+        v.q[k] = run[k].q;
+        v.drift[k] = run[k].drift;
+        v.p[k] = run[k].p;
+        v.prev[k] = run[k].prev;
+        v.state[k] = run[k].state;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        Lanes out[kSteps];
+        for (int32_t k = 0; k < kSteps; ++k) out[k] = stepLanes<kShape>(v, decay);
+        float acc = buffer[i];
+        for (int32_t lane = 0; lane < size; ++lane)
+            for (int32_t k = 0; k < kSteps; ++k) acc += out[k][lane];
+        buffer[i] = acc;
+    }
+    for (int32_t k = 0; k < size; ++k) {
+        run[k].p = v.p[k];
+        run[k].prev = v.prev[k];
+        run[k].state = v.state[k];
+    }
+}
+
+// The voices of a shape without noise, in runs of up to four consecutive
+// voices with one sub-step count: in vector lanes when the whole run is in
+// range, else in lockstep through dsp::frac.
 template <int32_t kShape>
 void playVoices(float* buffer, int32_t n, Voice* voices, int32_t count, float decay) {
-    for (int32_t first = 0; first < count; first += kVoicesTogether) {
+    for (int32_t first = 0; first < count;) {
         Voice* run = voices + first;
-        const int32_t size = std::min(kVoicesTogether, count - first);
+        int32_t size = 1;
+        while (size < kLanes && first + size < count && run[size].steps == run[0].steps) ++size;
+        first += size;
         bool inRange = true;
         for (int32_t k = 0; k < size; ++k) inRange = inRange && run[k].inRange();
-        auto together = [&](auto sequence) {
-            if (inRange) playTogether<kShape, true>(buffer, n, run, decay, sequence);
-            else playTogether<kShape, false>(buffer, n, run, decay, sequence);
-        };
+        if (inRange) {
+            switch (run[0].steps) {
+                case 4: playLanes<kShape, 4>(buffer, n, run, size, decay); break;
+                case 2: playLanes<kShape, 2>(buffer, n, run, size, decay); break;
+                default: playLanes<kShape, 1>(buffer, n, run, size, decay); break;
+            }
+            continue;
+        }
+        auto together = [&](auto sequence) { playTogether<kShape, false>(buffer, n, run, decay, sequence); };
         switch (size) {
             case 4: together(std::make_index_sequence<4>{}); break;
             case 3: together(std::make_index_sequence<3>{}); break;
