@@ -85,14 +85,47 @@ void Echo::tapPass(int32_t n, float* left, float* right) {
     const float target = delayTargetLength;
     uint32_t offset[4];
     if (!(length > target) && !(length < target)) {
-        // At rest (equal, or a NaN that no step moves).
+        // At rest (equal, or a NaN that no step moves): consecutive samples
+        // read consecutive positions of every tap, so four samples at a time
+        // run in the lanes of a vector (each lane the operations of its own
+        // sample), except where a tap's four positions wrap around the line's
+        // end. The lines are only read here, so the order of reads is free.
         offsetsAt(length, offset);
-        for (int32_t i = 0; i < n; ++i) {
-            float l = left[i];
-            float r = right[i];
-            addTaps(w, offset, l, r);
-            left[i] = l;
-            right[i] = r;
+        using Lanes = float __attribute__((vector_size(16)));
+        auto load = [](const float* from) {
+            Lanes v;
+            std::memcpy(&v, from, sizeof v);
+            return v;
+        };
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            uint32_t at[4];
+            bool wraps = false;
+            for (int32_t j = 0; j < 4; ++j) {
+                at[j] = (w - offset[j] - 1u) & kDelayLineMask;
+                wraps = wraps || at[j] > kDelayLineMask - 3u;
+            }
+            if (wraps) {
+                for (int32_t s = 0; s < 4; ++s) {
+                    addTaps(w, offset, left[i + s], right[i + s]);
+                    w = (w + 1u) & kDelayLineMask;
+                }
+                continue;
+            }
+            Lanes l = load(left + i);
+            Lanes r = load(right + i);
+            for (int32_t j = 0; j < 4; ++j) {
+                const Lanes tl = load(leftLine + at[j]);
+                const Lanes tr = load(rightLine + at[j]);
+                l = (l + ((tl * ll[j]) + (tr * lr[j]))) + 0.000001f;
+                r = (((tr * rr[j]) + (tl * rl[j])) + r) + 0.000001f;
+            }
+            std::memcpy(left + i, &l, sizeof l);
+            std::memcpy(right + i, &r, sizeof r);
+            w = (w + 4u) & kDelayLineMask;
+        }
+        for (; i < n; ++i) {
+            addTaps(w, offset, left[i], right[i]);
             w = (w + 1u) & kDelayLineMask;
         }
     } else {
