@@ -17,7 +17,8 @@
 // --profile CASE renders one case once and nothing else, for a profiler
 // (bench/profile.sh runs callgrind on each): effect0, instrument0, and the
 // heavy patch with eight notes as heavy-reverb (both filters "Reverb big1"),
-// heavy-strings (both oscillators "Strings") and heavy-effect (the effect,
+// heavy-strings (both oscillators "Strings", no filter), heavy-randsine (both
+// oscillators "Rand Sine" over "Reverb big1") and heavy-effect (the effect,
 // both filters "Reverb big1").
 //
 // Rounds are interleaved (every case of a section once per round, in an
@@ -365,6 +366,9 @@ bool profileCase(const Options& o, const std::string& name, Setting* s) {
     else if (name == "heavy-strings") {
         *s = heavy(o, true, 0);
         set(*s, {{kLfo1Shape, entry(13)}, {kLfo2Shape, entry(13)}});
+    } else if (name == "heavy-randsine") {
+        *s = heavy(o, true, kReverbBig1);
+        set(*s, {{kLfo1Shape, entry(8)}, {kLfo2Shape, entry(8)}});
     } else return false;
     s->label = name;
     return true;
@@ -376,7 +380,7 @@ int usage() {
                  "                     [--worst N] [--only SECTION[,SECTION...]] [--profile CASE]\n"
                  "                     [--instrument SO] [--effect SO] [--amsynth SO] [--gigaverb SO]\n"
                  "sections: goals, worst, programs, create, idle\n"
-                 "profile cases: effect0, instrument0, heavy-reverb, heavy-strings, heavy-effect\n");
+                 "profile cases: effect0, instrument0, heavy-reverb, heavy-strings, heavy-randsine, heavy-effect\n");
     return 2;
 }
 
