@@ -4,6 +4,7 @@
 // every index into it, so no slot value can reach outside the block. Each adds
 // 1e-6 to its input against denormal numbers.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/filters/Filter.h"
@@ -152,6 +153,36 @@ struct Diffuse {
         state[diffuse::kDampState] = damped;
         state[diffuse::kWriteIndex] = static_cast<float>(w);
     }
+
+    // Four samples at a time: while every tap reaches at least four samples
+    // back (and not around the line to within four samples ahead), no tap of
+    // four consecutive samples reads what those four write, so the four
+    // inputs go into the line first, each tap's four positions are read as
+    // one vector (a lane per sample, adding in the tap order), and the four
+    // damped feedbacks then follow sample by sample. True when a piece of n
+    // samples can run so: its write positions and every tap's read positions
+    // stay clear of the line's end.
+    bool fitsLanes(int32_t n) const {
+        if (n < 4 || static_cast<uint32_t>(w) + static_cast<uint32_t>(n - 1) > kLineMask) return false;
+        for (int32_t k = 0; k < taps; ++k) {
+            const uint32_t apart = static_cast<uint32_t>(offsets[k]) & kLineMask;
+            const uint32_t from = lineIndex(w, offsets[k]);
+            if (apart < 4u || apart > kLineMask - 3u || from + static_cast<uint32_t>(n - 1) > kLineMask) return false;
+        }
+        return true;
+    }
+    using Lanes = float __attribute__((vector_size(16)));
+    void writeLanes(const float* x) {
+        for (int32_t j = 0; j < 4; ++j) line[w + j] = x[j] + kDenormalOffset;
+    }
+    Lanes tapLanes(int32_t k) const {
+        Lanes v;
+        std::memcpy(&v, line + lineIndex(w, offsets[k]), sizeof v);
+        return v;
+    }
+    void feedLanes(Lanes sum, float* out) {
+        for (int32_t j = 0; j < 4; ++j) out[j] = feed(sum[j]);
+    }
 };
 
 // The line read at a delay swept by a wave-table modulator: d = wv x depth +
@@ -259,14 +290,27 @@ namespace {
 // Channels of the reverb with one tap count in lockstep down to the taps: the
 // channels' sums are chains of up to 30 dependent additions, which overlap
 // only when their taps are taken in turn. Each channel still adds its taps in
-// its own order. False (nothing run) when the channels' tap counts differ.
+// its own order. Pieces where every channel fits the lanes run four samples
+// at a time (Diffuse::fitsLanes). False (nothing run) when the channels' tap
+// counts differ.
 template <size_t... C>
 bool diffuseLockstep(float* const* buffers, int32_t n, float* const* states, std::index_sequence<C...>) {
+    using Lanes = Diffuse::Lanes;
     Diffuse channel[] = {Diffuse(states[C], n)...};
     const int32_t taps = channel[0].taps;
     const int32_t added = channel[0].added;
     if (((channel[C].taps != taps) || ...)) return false;
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    if ((channel[C].fitsLanes(n) && ...)) {
+        for (; i + 4 <= n; i += 4) {
+            (channel[C].writeLanes(buffers[C] + i), ...);
+            Lanes sum[] = {(static_cast<void>(C), Lanes{})...};
+            for (int32_t k = 0; k < added; ++k) ((sum[C] = sum[C] + channel[C].tapLanes(k)), ...);
+            for (int32_t k = added; k < taps; ++k) ((sum[C] = sum[C] - channel[C].tapLanes(k)), ...);
+            (channel[C].feedLanes(sum[C], buffers[C] + i), ...);
+        }
+    }
+    for (; i < n; ++i) {
         (channel[C].write(buffers[C][i]), ...);
         float sum[] = {(static_cast<void>(C), 0.0f)...};
         for (int32_t k = 0; k < added; ++k) ((sum[C] = sum[C] + channel[C].tap(k)), ...);
@@ -279,11 +323,13 @@ bool diffuseLockstep(float* const* buffers, int32_t n, float* const* states, std
 
 }  // namespace
 
-void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) { kernel::runKernel<Diffuse>(buffer, n, state); }
+void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) {
+    diffuseLockstep(&buffer, n, &state, std::make_index_sequence<1>{});
+}
 void calcFilterDiffuseDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     if (count == 4 && diffuseLockstep(buffers, n, states, std::make_index_sequence<4>{})) return;
     if (count == 2 && diffuseLockstep(buffers, n, states, std::make_index_sequence<2>{})) return;
-    kernel::runKernel<Diffuse>(buffers, n, states, count);
+    for (int32_t c = 0; c < count; ++c) diffuseLockstep(buffers + c, n, states + c, std::make_index_sequence<1>{});
 }
 
 void calcFM(float* buffer, int32_t n, float* state) { kernel::runKernel<Fm>(buffer, n, state); }
