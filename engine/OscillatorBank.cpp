@@ -310,6 +310,15 @@ void OscillatorBank::setNoteIncrements() {
 
 void OscillatorBank::releaseNotes() { std::memset(noteLevel, 0, sizeof noteLevel); }
 
+bool OscillatorBank::silentFour(int32_t first, bool direct) const {
+    Lanes level;
+    Lanes amp;
+    std::memcpy(&level, noteLevel + first, sizeof level);
+    std::memcpy(&amp, noteAmp + first, sizeof amp);
+    const LaneMask sounds = direct ? (level > 0.0f) : ((amp >= 0.001f) | (level > 0.0f));
+    return (sounds[0] | sounds[1] | sounds[2] | sounds[3]) == 0;
+}
+
 void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level,
                                float sampleRate, uint32_t& randomSeed) {
     if (shape < 0 || shape >= dsp::kNumLfoShapes || osc < 0 || osc > 1) return;
@@ -324,6 +333,13 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
     int32_t count = 0;
 
     for (int32_t note = 0; note < kNumNotes; ++note) {
+        // Four notes at a time are passed over while none of them sounds:
+        // double(amp) > 0.001 is amp >= 0.001f (the float nearest 0.001 lies
+        // above it), and a NaN level or amplitude sounds in neither test.
+        if ((note & 3) == 0 && silentFour(note, smoothing.direct)) {
+            note += 3;
+            continue;
+        }
         float S;
         if (smoothing.direct) {
             if (!(noteLevel[note] > 0.0f)) continue;
