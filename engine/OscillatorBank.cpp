@@ -9,6 +9,7 @@
 #include "engine/OscillatorBank.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -152,10 +153,15 @@ using HalfWide = double __attribute__((vector_size(16)));
 using HalfMask = int64_t __attribute__((vector_size(16)));
 constexpr int32_t kLanes = 4;
 
-inline Lanes below2(Lanes x) { return x >= 1.0f ? x - 1.0f : x; }
+// v where the mask is set, +0 elsewhere.
+inline Lanes where(LaneMask mask, float v) { return std::bit_cast<Lanes>(mask & std::bit_cast<int32_t>(v)); }
+
+// dsp::fracBelow2 and dsp::fracBelow4 per lane: x - 1 (or - 2) where x
+// reaches it, x - 0 (which is x) elsewhere.
+inline Lanes below2(Lanes x) { return x - where(x >= 1.0f, 1.0f); }
 inline Lanes below4(Lanes x) {
-    const Lanes r = x >= 2.0f ? x - 2.0f : x;
-    return r >= 1.0f ? r - 1.0f : r;
+    const Lanes r = x - where(x >= 2.0f, 2.0f);
+    return r - where(r >= 1.0f, 1.0f);
 }
 inline Lanes triangle(Lanes p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
 
