@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 
 const float DelaySyncTabVals[12] = {0.0625f, 0.125f, 0.25f, 0.33333f, 0.5f, 0.6666f,
                                     0.75f,   1.0f,   1.5f,  2.0f,     3.0f, 4.0f};
@@ -91,12 +92,8 @@ void Echo::tapPass(int32_t n, float* left, float* right) {
         // sample), except where a tap's four positions wrap around the line's
         // end. The lines are only read here, so the order of reads is free.
         offsetsAt(length, offset);
-        using Lanes = float __attribute__((vector_size(16)));
-        auto load = [](const float* from) {
-            Lanes v;
-            std::memcpy(&v, from, sizeof v);
-            return v;
-        };
+        using dsp::Lanes;
+        using dsp::loadLanes;
         int32_t i = 0;
         for (; i + 4 <= n; i += 4) {
             uint32_t at[4];
@@ -112,16 +109,16 @@ void Echo::tapPass(int32_t n, float* left, float* right) {
                 }
                 continue;
             }
-            Lanes l = load(left + i);
-            Lanes r = load(right + i);
+            Lanes l = loadLanes(left + i);
+            Lanes r = loadLanes(right + i);
             for (int32_t j = 0; j < 4; ++j) {
-                const Lanes tl = load(leftLine + at[j]);
-                const Lanes tr = load(rightLine + at[j]);
+                const Lanes tl = loadLanes(leftLine + at[j]);
+                const Lanes tr = loadLanes(rightLine + at[j]);
                 l = (l + ((tl * ll[j]) + (tr * lr[j]))) + 0.000001f;
                 r = (((tr * rr[j]) + (tl * rl[j])) + r) + 0.000001f;
             }
-            std::memcpy(left + i, &l, sizeof l);
-            std::memcpy(right + i, &r, sizeof r);
+            dsp::storeLanes(left + i, l);
+            dsp::storeLanes(right + i, r);
             w = (w + 4u) & kDelayLineMask;
         }
         for (; i < n; ++i) {

@@ -9,13 +9,13 @@
 #include "engine/OscillatorBank.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 #include "engine/dsp/Lfo.h"
 
 namespace {
@@ -142,47 +142,26 @@ void playTogether(float* buffer, int32_t n, Voice* voices, float decay, std::ind
     ((voices[V] = v[V]), ...);
 }
 
-// Up to four voices of one run in the lanes of a vector, one voice per lane:
-// every operation of a voice's step is the same single-precision (or, for the
-// pulse width, double-precision) operation on its lane, so each lane holds
-// the value that voice's own step computes. Lanes past the run's voices hold
-// a silent voice whose values are never added.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int32_t __attribute__((vector_size(16)));
+// Up to four voices of one run in the lanes of a vector (Lanes.h), one voice
+// per lane: every operation of a voice's step is the same single-precision
+// (or, for the pulse width, double-precision) operation on its lane, so each
+// lane holds the value that voice's own step computes. Lanes past the run's
+// voices hold a silent voice whose values are never added.
+using dsp::LaneMask;
+using dsp::Lanes;
+using dsp::kLanes;
 using HalfWide = double __attribute__((vector_size(16)));
 using HalfMask = int64_t __attribute__((vector_size(16)));
-constexpr int32_t kLanes = 4;
 
-// v where the mask is set, +0 elsewhere.
-inline Lanes where(LaneMask mask, float v) { return std::bit_cast<Lanes>(mask & std::bit_cast<int32_t>(v)); }
-
-// dsp::fracBelow2 and dsp::fracBelow4 per lane: x - 1 (or - 2) where x
-// reaches it, x - 0 (which is x) elsewhere.
-inline Lanes below2(Lanes x) { return x - where(x >= 1.0f, 1.0f); }
-inline Lanes below4(Lanes x) {
-    const Lanes r = x - where(x >= 2.0f, 2.0f);
-    return r - where(r >= 1.0f, 1.0f);
-}
+inline Lanes below2(Lanes x) { return dsp::fracBelow2(x); }
+inline Lanes below4(Lanes x) { return dsp::fracBelow4(x); }
 inline Lanes triangle(Lanes p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
 
 // fastSin of (6.28318 p - 3.14159) radians for phases in [0, 1), whose
 // products with 2^32 / 2 pi stay inside the integer range (so truncation
 // needs no guard).
 inline Lanes sineOfPhase(Lanes p) {
-    const LaneMask phase = __builtin_convertvector((6.28318f * p - 3.14159f) * 683565248.0f, LaneMask);
-    const Lanes x = __builtin_convertvector(phase, Lanes) * 1.4629181e-9f;
-    const Lanes x2 = x * x;
-    Lanes t = x2 * -2.39e-8f;
-    t = t + 2.7526e-6f;
-    t = t * x2;
-    t = t - 1.98409e-4f;
-    t = t * x2;
-    t = t + 0.008333332f;
-    t = t * x2;
-    t = t - 0.16666667f;
-    t = t * x2;
-    t = t + 1.0f;
-    return t * x;
+    return dsp::fastSin(__builtin_convertvector((6.28318f * p - 3.14159f) * 683565248.0f, LaneMask));
 }
 
 struct VoiceLanes {
@@ -211,7 +190,7 @@ inline Lanes stepLanes(VoiceLanes& v, float decay) {
         return out;
     } else if constexpr (kShape == dsp::kLfoImpulse) {
         v.p = below2(v.p + v.q);
-        v.state = v.p < v.prev ? Lanes{} + 2.0f : v.state;
+        v.state = v.p < v.prev ? dsp::broadcast(2.0f) : v.state;
         v.state = v.state * decay;
         v.prev = v.p;
         return v.g * v.state;

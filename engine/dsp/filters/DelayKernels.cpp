@@ -4,9 +4,9 @@
 // every index into it, so no slot value can reach outside the block. Each adds
 // 1e-6 to its input against denormal numbers.
 #include <algorithm>
-#include <cstring>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 #include "engine/dsp/filters/Filter.h"
 #include "engine/dsp/filters/FilterLayout.h"
 #include "engine/dsp/filters/FilterTables.h"
@@ -171,15 +171,11 @@ struct Diffuse {
         }
         return true;
     }
-    using Lanes = float __attribute__((vector_size(16)));
+    using Lanes = dsp::Lanes;
     void writeLanes(const float* x) {
         for (int32_t j = 0; j < 4; ++j) line[w + j] = x[j] + kDenormalOffset;
     }
-    Lanes tapLanes(int32_t k) const {
-        Lanes v;
-        std::memcpy(&v, line + lineIndex(w, offsets[k]), sizeof v);
-        return v;
-    }
+    Lanes tapLanes(int32_t k) const { return loadLanes(line + lineIndex(w, offsets[k])); }
     void feedLanes(Lanes sum, float* out) {
         for (int32_t j = 0; j < 4; ++j) out[j] = feed(sum[j]);
     }
