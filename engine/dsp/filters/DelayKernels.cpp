@@ -154,30 +154,71 @@ struct Diffuse {
         state[diffuse::kWriteIndex] = static_cast<float>(w);
     }
 
-    // Four samples at a time: while every tap reaches at least four samples
-    // back (and not around the line to within four samples ahead), no tap of
-    // four consecutive samples reads what those four write, so the four
-    // inputs go into the line first, each tap's four positions are read as
-    // one vector (a lane per sample, adding in the tap order), and the four
-    // damped feedbacks then follow sample by sample. True when a piece of n
-    // samples can run so: its write positions and every tap's read positions
-    // stay clear of the line's end.
-    bool fitsLanes(int32_t n) const {
-        if (n < 4 || static_cast<uint32_t>(w) + static_cast<uint32_t>(n - 1) > kLineMask) return false;
+    // A chunk of up to kChunk samples at once: while every tap reaches at
+    // least the chunk's length back (and not around the line to within it
+    // ahead), no tap of the chunk reads a position the chunk writes. Then
+    // each tap is added over the whole chunk (each sample's sum still takes
+    // its taps in order), and the inputs and damped feedbacks follow sample
+    // by sample. True when a chunk of m samples can run so: its write
+    // positions and every tap's read positions stay clear of the line's end.
+    static constexpr int32_t kChunk = 64;
+    bool fitsChunk(int32_t m) const {
+        const auto span = static_cast<uint32_t>(m);
+        if (m < 1 || static_cast<uint32_t>(w) + span - 1u > kLineMask) return false;
         for (int32_t k = 0; k < taps; ++k) {
             const uint32_t apart = static_cast<uint32_t>(offsets[k]) & kLineMask;
             const uint32_t from = lineIndex(w, offsets[k]);
-            if (apart < 4u || apart > kLineMask - 3u || from + static_cast<uint32_t>(n - 1) > kLineMask) return false;
+            if (apart < span || apart > kLineLength - span || from + span - 1u > kLineMask) return false;
         }
         return true;
     }
-    using Lanes = dsp::Lanes;
-    void writeLanes(const float* x) {
-        for (int32_t j = 0; j < 4; ++j) line[w + j] = x[j] + kDenormalOffset;
-    }
-    Lanes tapLanes(int32_t k) const { return loadLanes(line + lineIndex(w, offsets[k])); }
-    void feedLanes(Lanes sum, float* out) {
-        for (int32_t j = 0; j < 4; ++j) out[j] = feed(sum[j]);
+    void runChunk(float* buffer, int32_t m) {
+        // Sixteen sums at a time in four vectors (Lanes.h), each taking the
+        // taps in order, then four, then the chunk's last samples one by one.
+        const float* from[diffuse::kMaxTaps];
+        for (int32_t k = 0; k < taps; ++k) from[k] = line + lineIndex(w, offsets[k]);
+        float sum[kChunk];
+        int32_t at = 0;
+        for (; at + 4 * kLanes <= m; at += 4 * kLanes) {
+            Lanes a{};
+            Lanes b{};
+            Lanes c{};
+            Lanes d{};
+            for (int32_t k = 0; k < added; ++k) {
+                const float* f = from[k] + at;
+                a = a + loadLanes(f);
+                b = b + loadLanes(f + kLanes);
+                c = c + loadLanes(f + 2 * kLanes);
+                d = d + loadLanes(f + 3 * kLanes);
+            }
+            for (int32_t k = added; k < taps; ++k) {
+                const float* f = from[k] + at;
+                a = a - loadLanes(f);
+                b = b - loadLanes(f + kLanes);
+                c = c - loadLanes(f + 2 * kLanes);
+                d = d - loadLanes(f + 3 * kLanes);
+            }
+            storeLanes(sum + at, a);
+            storeLanes(sum + at + kLanes, b);
+            storeLanes(sum + at + 2 * kLanes, c);
+            storeLanes(sum + at + 3 * kLanes, d);
+        }
+        for (; at + kLanes <= m; at += kLanes) {
+            Lanes a{};
+            for (int32_t k = 0; k < added; ++k) a = a + loadLanes(from[k] + at);
+            for (int32_t k = added; k < taps; ++k) a = a - loadLanes(from[k] + at);
+            storeLanes(sum + at, a);
+        }
+        for (; at < m; ++at) {
+            float a = 0.0f;
+            for (int32_t k = 0; k < added; ++k) a = a + from[k][at];
+            for (int32_t k = added; k < taps; ++k) a = a - from[k][at];
+            sum[at] = a;
+        }
+        for (int32_t i = 0; i < m; ++i) {
+            write(buffer[i]);
+            buffer[i] = feed(sum[i]);
+        }
     }
 };
 
@@ -283,49 +324,27 @@ void calcFilterComb5StageChannels(float* const* buffers, int32_t n, float* const
 
 namespace {
 
-// Channels of the reverb with one tap count in lockstep down to the taps: the
-// channels' sums are chains of up to 30 dependent additions, which overlap
-// only when their taps are taken in turn. Each channel still adds its taps in
-// its own order. Pieces where every channel fits the lanes run four samples
-// at a time (Diffuse::fitsLanes). False (nothing run) when the channels' tap
-// counts differ.
-template <size_t... C>
-bool diffuseLockstep(float* const* buffers, int32_t n, float* const* states, std::index_sequence<C...>) {
-    using Lanes = Diffuse::Lanes;
-    Diffuse channel[] = {Diffuse(states[C], n)...};
-    const int32_t taps = channel[0].taps;
-    const int32_t added = channel[0].added;
-    if (((channel[C].taps != taps) || ...)) return false;
-    int32_t i = 0;
-    if ((channel[C].fitsLanes(n) && ...)) {
-        for (; i + 4 <= n; i += 4) {
-            (channel[C].writeLanes(buffers[C] + i), ...);
-            Lanes sum[] = {(static_cast<void>(C), Lanes{})...};
-            for (int32_t k = 0; k < added; ++k) ((sum[C] = sum[C] + channel[C].tapLanes(k)), ...);
-            for (int32_t k = added; k < taps; ++k) ((sum[C] = sum[C] - channel[C].tapLanes(k)), ...);
-            (channel[C].feedLanes(sum[C], buffers[C] + i), ...);
+// The reverb on one channel, chunk by chunk: a chunk that fits runs tap by
+// tap (Diffuse::runChunk), any other sample by sample.
+void runDiffuse(float* buffer, int32_t n, float* state) {
+    Diffuse channel(state, n);
+    for (int32_t start = 0; start < n; start += Diffuse::kChunk) {
+        const int32_t m = n - start < Diffuse::kChunk ? n - start : Diffuse::kChunk;
+        float* const x = buffer + start;
+        if (channel.fitsChunk(m)) {
+            channel.runChunk(x, m);
+        } else {
+            for (int32_t i = 0; i < m; ++i) x[i] = channel.step(x[i], i);
         }
     }
-    for (; i < n; ++i) {
-        (channel[C].write(buffers[C][i]), ...);
-        float sum[] = {(static_cast<void>(C), 0.0f)...};
-        for (int32_t k = 0; k < added; ++k) ((sum[C] = sum[C] + channel[C].tap(k)), ...);
-        for (int32_t k = added; k < taps; ++k) ((sum[C] = sum[C] - channel[C].tap(k)), ...);
-        ((buffers[C][i] = channel[C].feed(sum[C])), ...);
-    }
-    (channel[C].store(states[C]), ...);
-    return true;
+    channel.store(state);
 }
 
 }  // namespace
 
-void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) {
-    diffuseLockstep(&buffer, n, &state, std::make_index_sequence<1>{});
-}
+void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) { runDiffuse(buffer, n, state); }
 void calcFilterDiffuseDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
-    if (count == 4 && diffuseLockstep(buffers, n, states, std::make_index_sequence<4>{})) return;
-    if (count == 2 && diffuseLockstep(buffers, n, states, std::make_index_sequence<2>{})) return;
-    for (int32_t c = 0; c < count; ++c) diffuseLockstep(buffers + c, n, states + c, std::make_index_sequence<1>{});
+    for (int32_t c = 0; c < count; ++c) runDiffuse(buffers[c], n, states[c]);
 }
 
 void calcFM(float* buffer, int32_t n, float* state) { kernel::runKernel<Fm>(buffer, n, state); }
