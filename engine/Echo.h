@@ -72,10 +72,10 @@ inline DelayRow delayRowForType(int32_t type) {
 
 struct Echo {
     float delayTargetLength = 0.0f;  // samples, 0..262143
-    float delayLength = 0.0f;        // samples; glides toward the target by 0.5 per sample
+    float delayLength = 0.0f;  // samples; glides toward the target by 0.5 per sample
     float delayLine[2][kDelayLineSize] = {};
-    int32_t delayWriteIndex = 0;     // the next position written, 0..262143
-    float delayTaps[20] = {};        // t0..t3, LL0..3, RR0..3, RL0..3, LR0..3
+    int32_t delayWriteIndex = 0;  // the next position written, 0..262143
+    float delayTaps[20] = {};  // t0..t3, LL0..3, RR0..3, RL0..3, LR0..3
     bool delayTapsAfterDistortion = false;
     float delayLimiterEnvelope = 0.0f;
 

@@ -37,11 +37,11 @@ enum class Destination : uint8_t {
 
 // Entries 0..15, the same in the two LFO lists and the sequencer's.
 inline constexpr Destination kCommonDests[16] = {
-    Destination::None,                                                                               // 0 off
-    Destination::Cutoff1, Destination::Cutoff2, Destination::Cutoff12, Destination::Cutoff1Up2Down,  // 1..4
-    Destination::Reso1,   Destination::Reso2,   Destination::Reso12,   Destination::Reso1Up2Down,    // 5..8
-    Destination::Volume,  Destination::Drive,   Destination::DelayTime, Destination::Pan,            // 9..12
-    Destination::InputL,  Destination::InputR,  Destination::InputLR,                                // 13..15
+    Destination::None,  // 0 off
+    Destination::Cutoff1, Destination::Cutoff2, Destination::Cutoff12,  Destination::Cutoff1Up2Down,  // 1..4
+    Destination::Reso1,   Destination::Reso2,   Destination::Reso12,    Destination::Reso1Up2Down,  // 5..8
+    Destination::Volume,  Destination::Drive,   Destination::DelayTime, Destination::Pan,  // 9..12
+    Destination::InputL,  Destination::InputR,  Destination::InputLR,  // 13..15
 };
 
 // A list that starts with the common entries and goes on with `tail`.
@@ -57,16 +57,15 @@ constexpr std::array<Destination, 16 + T> commonDestsThen(const Destination (&ta
 // LFOStepDestList, EnvDestList).
 inline constexpr auto kLfo1Dests = commonDestsThen({Destination::Lfo2Rate, Destination::Lfo2Send});
 inline constexpr auto kLfo2Dests = commonDestsThen({Destination::Lfo1Rate, Destination::Lfo1Send});
-inline constexpr auto kStepDests = commonDestsThen({Destination::Lfo1Rate, Destination::Lfo1Send,
-                                                    Destination::Lfo2Rate, Destination::Lfo2Send,
-                                                    Destination::InputVolume});
+inline constexpr auto kStepDests = commonDestsThen({Destination::Lfo1Rate, Destination::Lfo1Send, Destination::Lfo2Rate,
+                                                    Destination::Lfo2Send, Destination::InputVolume});
 inline constexpr std::array<Destination, 17> kEnvDests = {
-    Destination::None,                                                                               // 0 off
-    Destination::Cutoff1, Destination::Cutoff2, Destination::Cutoff12, Destination::Cutoff1Up2Down,  // 1..4
-    Destination::Reso1,   Destination::Reso2,   Destination::Reso12,   Destination::Reso1Up2Down,    // 5..8
-    Destination::None,                                                                               // 9 (empty)
-    Destination::Drive,   Destination::DelayTime, Destination::Pan,                                  // 10..12
-    Destination::Lfo1Rate, Destination::Lfo2Rate, Destination::Lfo1Send, Destination::Lfo2Send,     // 13..16
+    Destination::None,  // 0 off
+    Destination::Cutoff1,  Destination::Cutoff2,   Destination::Cutoff12, Destination::Cutoff1Up2Down,  // 1..4
+    Destination::Reso1,    Destination::Reso2,     Destination::Reso12,   Destination::Reso1Up2Down,  // 5..8
+    Destination::None,  // 9 (empty)
+    Destination::Drive,    Destination::DelayTime, Destination::Pan,  // 10..12
+    Destination::Lfo1Rate, Destination::Lfo2Rate,  Destination::Lfo1Send, Destination::Lfo2Send,  // 13..16
 };
 
 // Each table has an entry for every name of its list.

@@ -28,10 +28,9 @@ struct Smoothing {
     bool direct;
 };
 constexpr Smoothing kSmoothing[dsp::kNumLfoShapes] = {
-    {0.95f, 0.05f, false}, {0.95f, 0.05f, false}, {0.8f, 0.2f, false}, {0.8f, 0.2f, false},
-    {0.98f, 0.02f, false}, {0.98f, 0.02f, false}, {0.8f, 0.2f, false}, {0.0f, 0.0f, true},
-    {0.9f, 0.2f, false},   {0.0f, 0.0f, true},    {0.0f, 0.0f, true},  {0.7f, 0.3f, false},
-    {0.7f, 0.3f, false},   {0.7f, 0.3f, false},   {0.95f, 0.05f, false},
+    {0.95f, 0.05f, false}, {0.95f, 0.05f, false}, {0.8f, 0.2f, false}, {0.8f, 0.2f, false}, {0.98f, 0.02f, false},
+    {0.98f, 0.02f, false}, {0.8f, 0.2f, false},   {0.0f, 0.0f, true},  {0.9f, 0.2f, false}, {0.0f, 0.0f, true},
+    {0.0f, 0.0f, true},    {0.7f, 0.3f, false},   {0.7f, 0.3f, false}, {0.7f, 0.3f, false}, {0.95f, 0.05f, false},
 };
 
 // fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.

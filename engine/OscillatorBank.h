@@ -12,14 +12,14 @@
 inline constexpr int32_t kNumNotes = 128;
 
 struct OscillatorBank {
-    float noteLevel[kNumNotes] = {};      // target level, velocity / 2048
-    float noteAmp[kNumNotes] = {};        // smoothed level, shared by both oscillators
+    float noteLevel[kNumNotes] = {};  // target level, velocity / 2048
+    float noteAmp[kNumNotes] = {};  // smoothed level, shared by both oscillators
     float noteIncrement[kNumNotes] = {};  // phase increment per sample at pitch factor 1
     float oscPhase[2][kNumNotes] = {};
     float oscPrevPhase[2][kNumNotes] = {};
     float oscNoteState[2][kNumNotes] = {};  // held random value, impulse, pulse width or drift
-    float oscRandom[2] = {};                // the held value of "Random", per oscillator
-    bool oscActive[2] = {};                 // the oscillator ran in the last piece
+    float oscRandom[2] = {};  // the held value of "Random", per oscillator
+    bool oscActive[2] = {};  // the oscillator ran in the last piece
 
     // Note n's increment: 8.1758 Hz x 1.059463094359^n in double precision, to
     // float, times 2.28083536e-05 (cycles per sample at 44100 Hz).

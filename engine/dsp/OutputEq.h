@@ -15,7 +15,7 @@ inline constexpr int32_t kOutputEqSize = 36;
 // are never reset.
 struct OutputEq {
     static constexpr int32_t kB0 = 0, kB1 = 4, kB2 = 8, kA1 = 12, kA2 = 16;  // coefficients over a0
-    static constexpr int32_t kX1 = 20, kX2 = 24, kY1 = 28, kY2 = 32;         // previous inputs and outputs
+    static constexpr int32_t kX1 = 20, kX2 = 24, kY1 = 28, kY2 = 32;  // previous inputs and outputs
 
     float block[kOutputEqSize] = {};
 
@@ -23,8 +23,7 @@ struct OutputEq {
     // slope 1, gain in dB, corner frequency and sample rate in Hz, width
     // unused) into the coefficients of `section` (0..3). Another shelf or
     // section number leaves the block unchanged. [audio thread]
-    void BiQuad_new_LD(int32_t shelf, float gainDb, float frequency, float sampleRate, float width,
-                       int32_t section);
+    void BiQuad_new_LD(int32_t shelf, float gainDb, float frequency, float sampleRate, float width, int32_t section);
 
     // Designs all four sections and filters left/right [0 .. n-1] in place:
     // each channel through its +8 dB low shelf at 150 Hz, then its +6 dB high

@@ -156,5 +156,6 @@ private:
     static float getParameterClass(AEffect* e, int32_t index);
 };
 
-// The plug-in's factory, defined once per product: creates the plug-in object.
+// The plug-in's factory under the SDK's name, defined once per product and
+// handed to vstPluginMain: creates the plug-in object.
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster);

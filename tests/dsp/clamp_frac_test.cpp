@@ -29,9 +29,8 @@ TEST(Clamp01, BothClampsAgreeExceptOnNaN) {
         float keepNaN;
     };
     const Case cases[] = {
-        {0.25f, 0.25f, 0.25f}, {0.0f, 0.0f, 0.0f},   {-0.0f, -0.0f, -0.0f}, {1.0f, 1.0f, 1.0f},
-        {1.5f, 1.0f, 1.0f},    {-0.5f, 0.0f, 0.0f},  {kInf, 1.0f, 1.0f},    {-kInf, 0.0f, 0.0f},
-        {kNaN, 0.0f, kNaN},
+        {0.25f, 0.25f, 0.25f}, {0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, {1.0f, 1.0f, 1.0f}, {1.5f, 1.0f, 1.0f},
+        {-0.5f, 0.0f, 0.0f},   {kInf, 1.0f, 1.0f}, {-kInf, 0.0f, 0.0f},   {kNaN, 0.0f, kNaN},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(same(dsp::clamp01(c.x), c.nanToZero)) << "clamp01(" << c.x << ") = " << dsp::clamp01(c.x);
@@ -52,7 +51,7 @@ TEST(Frac, TruncatesTowardZeroAndIsDefinedBeyondTheIntegerRange) {
         {3.25f, 0.25f},
         {-0.25f, -0.25f},  // toward zero: negative positions keep their sign
         {-2.5f, -0.5f},
-        {4194304.5f, 0.5f},           // 2^22 + 0.5, still exact
+        {4194304.5f, 0.5f},  // 2^22 + 0.5, still exact
         {3.0e9f, 3.0e9f + 2147483648.0f},  // past 2^31: the helper's -2^31 is subtracted
         {kNaN, kNaN},
     };

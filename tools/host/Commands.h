@@ -9,4 +9,5 @@ using Arguments = std::vector<std::string>;
 
 int infoCommand(const Arguments& args);
 int renderCommand(const Arguments& args);
+int renderAllCommand(const Arguments& args);
 int editorCommand(const Arguments& args);

@@ -15,12 +15,12 @@
 namespace dsp::filterslot {
 
 // ---- the header (slots 0-9, copied with every design) ----
-inline constexpr int32_t kId = 0;          // internal design id as passed to the designer
+inline constexpr int32_t kId = 0;  // internal design id as passed to the designer
 inline constexpr int32_t kSampleRate = 1;  // Hz, as passed to the designer
-inline constexpr int32_t kCutoff = 2;      // clamped to 0..1
-inline constexpr int32_t kResonance = 3;   // clamped to 0..1
-inline constexpr int32_t kClass = 8;       // KernelClass of the current design
-inline constexpr int32_t kGain = 9;        // output gain (input gain for the state-variable class)
+inline constexpr int32_t kCutoff = 2;  // clamped to 0..1
+inline constexpr int32_t kResonance = 3;  // clamped to 0..1
+inline constexpr int32_t kClass = 8;  // KernelClass of the current design
+inline constexpr int32_t kGain = 9;  // output gain (input gain for the state-variable class)
 inline constexpr int32_t kHeaderLast = 9;
 
 // The coefficient slots of the classes with eight (ladders, delay lines, FM).
@@ -40,8 +40,8 @@ inline constexpr uint32_t kLineMask = 32767u;
 // c0..c4 (b0, b1, b2, -a1, -a2 over a0) and its three partial sums.
 namespace biquad {
 inline constexpr int32_t kCoefCount = 5;
-inline constexpr int32_t kStage1 = 10;       // first section c0..c4: 10-14
-inline constexpr int32_t kStage2 = 20;       // second section d0..d4: 20-24
+inline constexpr int32_t kStage1 = 10;  // first section c0..c4: 10-14
+inline constexpr int32_t kStage2 = 20;  // second section d0..d4: 20-24
 inline constexpr int32_t kStateCount = 3;
 inline constexpr int32_t kStage1State = 30;  // m30, m31, m32
 inline constexpr int32_t kStage2State = 40;  // m40, m41, m42
@@ -63,10 +63,10 @@ inline constexpr int32_t kStateLast = 22;
 
 // Classes 4, 5, 6 and 11: the crossfading delay-line kernels on line kLine.
 namespace comb {
-inline constexpr int32_t kTargetDelay = 10;    // samples
+inline constexpr int32_t kTargetDelay = 10;  // samples
 inline constexpr int32_t kPreviousDelay = 11;  // samples
-inline constexpr int32_t kFadeLength = 12;     // samples of the glide from previous to target
-inline constexpr int32_t kFadeCounter = 14;    // samples since the design
+inline constexpr int32_t kFadeLength = 12;  // samples of the glide from previous to target
+inline constexpr int32_t kFadeCounter = 14;  // samples since the design
 inline constexpr int32_t kFeedback = 15;
 inline constexpr int32_t kWriteIndex = 20;
 }  // namespace comb
@@ -75,19 +75,19 @@ inline constexpr int32_t kWriteIndex = 20;
 namespace am {
 inline constexpr int32_t kIncrement = 10;  // phase step per sample, in turns
 inline constexpr int32_t kDepth = 11;
-inline constexpr int32_t kPhase = 20;      // turns, 0..1
+inline constexpr int32_t kPhase = 20;  // turns, 0..1
 inline constexpr int32_t kCoefLast = 11;
 }  // namespace am
 
 // Class 8: the wave-table FM on line kLine, fed through a state-variable low-pass.
 namespace fm {
-inline constexpr int32_t kIncrement = 10;     // modulator phase step per sample, in turns
-inline constexpr int32_t kDepth = 11;         // samples
-inline constexpr int32_t kFeedCoef = 12;      // coefficient of the feed low-pass
-inline constexpr int32_t kWaveRow = 13;       // FMWaveTab row
+inline constexpr int32_t kIncrement = 10;  // modulator phase step per sample, in turns
+inline constexpr int32_t kDepth = 11;  // samples
+inline constexpr int32_t kFeedCoef = 12;  // coefficient of the feed low-pass
+inline constexpr int32_t kWaveRow = 13;  // FMWaveTab row
 inline constexpr int32_t kWriteIndex = 20;
-inline constexpr int32_t kPhase = 21;         // turns, 0..1
-inline constexpr int32_t kPreviousDepth = 22; // the depth the previous block ended with
+inline constexpr int32_t kPhase = 21;  // turns, 0..1
+inline constexpr int32_t kPreviousDepth = 22;  // the depth the previous block ended with
 inline constexpr int32_t kFeedLow = 30;
 inline constexpr int32_t kFeedBand = 31;
 inline constexpr int32_t kFeedHigh = 32;
@@ -96,7 +96,7 @@ inline constexpr int32_t kFeedHigh = 32;
 // Class 9: sample-and-hold of block means.
 namespace resample {
 inline constexpr int32_t kHoldLength = 10;  // N samples
-inline constexpr int32_t kInverseHold = 11; // 1 / N
+inline constexpr int32_t kInverseHold = 11;  // 1 / N
 inline constexpr int32_t kHeld = 20;
 inline constexpr int32_t kSum = 21;
 inline constexpr int32_t kCounter = 22;
@@ -107,25 +107,25 @@ inline constexpr int32_t kStateLast = 22;
 // Classes 10, 13 and 14: the four-stage ladders. The analog ladder (14) uses
 // no stage gain, gain or mix and adds its pole noise.
 namespace ladder {
-inline constexpr int32_t kStageGain = 10;   // g
-inline constexpr int32_t kPole = 11;        // K
-inline constexpr int32_t kFeedback = 12;    // resonance feedback k
-inline constexpr int32_t kMix = 13;         // output weights of the stage input and stages 1..4: 13-17
-inline constexpr int32_t kNoiseAmount = 13; // analog ladder: drift of the pole
+inline constexpr int32_t kStageGain = 10;  // g
+inline constexpr int32_t kPole = 11;  // K
+inline constexpr int32_t kFeedback = 12;  // resonance feedback k
+inline constexpr int32_t kMix = 13;  // output weights of the stage input and stages 1..4: 13-17
+inline constexpr int32_t kNoiseAmount = 13;  // analog ladder: drift of the pole
 inline constexpr int32_t kStageInput = 20;
-inline constexpr int32_t kStageOutput = 21;    // stages 1..4: 21-24
+inline constexpr int32_t kStageOutput = 21;  // stages 1..4: 21-24
 inline constexpr int32_t kPreviousInput = 30;  // previous inputs of stages 1..4: 30-33
-inline constexpr int32_t kNoise = 40;          // analog ladder: the three noise filters, 40-42
-inline constexpr int32_t kStateLast = 33;      // the noise filters are not cleared
+inline constexpr int32_t kNoise = 40;  // analog ladder: the three noise filters, 40-42
+inline constexpr int32_t kStateLast = 33;  // the noise filters are not cleared
 }  // namespace ladder
 
 // Class 12: the multi-tap reverb on line kDiffuseLine.
 namespace diffuse {
-inline constexpr int32_t kSize = 10;      // samples
+inline constexpr int32_t kSize = 10;  // samples
 inline constexpr int32_t kFeedback = 11;
 inline constexpr int32_t kTapCount = 12;
 inline constexpr int32_t kLevel = 13;
-inline constexpr int32_t kDamping = 14;   // coefficient of the one-pole on the feedback
+inline constexpr int32_t kDamping = 14;  // coefficient of the one-pole on the feedback
 inline constexpr int32_t kCoefLast = 14;
 inline constexpr int32_t kWriteIndex = 20;
 inline constexpr int32_t kDampState = 21;
