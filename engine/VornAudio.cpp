@@ -34,17 +34,22 @@ VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
         std::memcpy(programs[p].values, presets[p].values, sizeof programs[p].values);
     }
 
+    // Both resets of construction find the echo lines and the filter blocks
+    // as the member initialisers left them, all zero (setting parameters and
+    // loading the MIDI-learn map touch neither), and skip clearing those 5 MB
+    // again: creating an instance, as a host does for every plug-in it scans,
+    // stays cheap.
     curProgram = 0;
     applyProgramValues(0);
     clearVoices();
-    resetVariables();
+    resetSoundPath(true);
     delayInputGate = 0.0f;
 
     controlCarry = 0;
     midiLearnParam = -1;
 
     loadMidiLearnFile();
-    resetVariables();
+    resetSoundPath(true);
 
     if (makeEditor != nullptr) setEditor(makeEditor(this));
 
@@ -75,7 +80,9 @@ void VornAudio::suspend() {
 
 void VornAudio::resume() { AudioEffectX::resume(); }
 
-void VornAudio::resetVariables() {
+void VornAudio::resetVariables() { resetSoundPath(false); }
+
+void VornAudio::resetSoundPath(bool memoryZero) {
     if constexpr (kIsInstrument) {
         oscillators.setNoteIncrements();
         pitchBendFactor = 1.0f;
@@ -84,11 +91,12 @@ void VornAudio::resetVariables() {
     seldomCountdown = 0;
 
     // The echo at the length of the current Delaysync at the host tempo, without modulation.
-    echo.reset(echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()));
+    echo.reset(echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()),
+               memoryZero);
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
-    std::memset(filterState, 0, sizeof filterState);
+    if (!memoryZero) std::memset(filterState, 0, sizeof filterState);
 
     for (dsp::DistortionChannel& channel : distortion) channel.reset();
 

@@ -257,6 +257,10 @@ public:
     void* tickProbeContext = nullptr;
 
 private:
+    // resetVariables; `memoryZero` says the echo lines and the filter blocks
+    // hold only zeros already (an engine under construction), so that they
+    // need no clearing.
+    void resetSoundPath(bool memoryZero);
     void applyProgramValues(int32_t program);
     void clearVoices();
 };

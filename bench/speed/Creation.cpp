@@ -56,6 +56,7 @@ CreationCost measureCreation(const std::string& path, int32_t count) {
     }
     dlclose(library);
     cost.createSeconds = median(create);
+    cost.firstCreateSeconds = create.empty() ? 0.0 : create.front();
     cost.openSeconds = median(open);
     cost.closeSeconds = median(close);
     return cost;

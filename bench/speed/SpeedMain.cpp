@@ -332,8 +332,8 @@ void create(const Options& o) {
             std::printf("  %-12s skipped: %s\n", row.label, c.error.c_str());
             continue;
         }
-        std::printf("  %-12s create %8.3f ms   open+resume %7.3f ms   close %7.3f ms", row.label,
-                    c.createSeconds * 1e3, c.openSeconds * 1e3, c.closeSeconds * 1e3);
+        std::printf("  %-12s create %7.3f ms (first %7.3f ms)   open+resume %7.3f ms   close %7.3f ms", row.label,
+                    c.createSeconds * 1e3, c.firstCreateSeconds * 1e3, c.openSeconds * 1e3, c.closeSeconds * 1e3);
         if (row.ours)
             std::printf("   goal create < %.1f ms: %s", kCreationGoal * 1e3, verdict(c.createSeconds < kCreationGoal));
         std::printf("\n");
