@@ -313,6 +313,12 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
     // others play their voices in lockstep (playVoices).
     const bool noisy = shape == dsp::kLfoRandom || shape == dsp::kLfoRandSine || shape == dsp::kLfoNoise;
     uint32_t seed = randomSeed;
+    // The held value of "Random", in a local for the call (the buffer written
+    // here could alias it as far as the compiler knows).
+    float held = oscRandom[osc];
+    // A phase and a step in [0, 1) keep every sum of the two below 2, and the
+    // phase in [0, 1) (dsp::fracBelow2).
+    auto unit = [](float x) { return x >= 0.0f && x < 1.0f; };
     Voice voices[kNumNotes];
     int32_t count = 0;
 
@@ -394,13 +400,14 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
                 // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
                 const float g = A * S;
                 const float inc8 = 8.0f * inc;
+                const bool inRange = unit(p) && unit(inc8);
                 for (int32_t i = 0; i < n; ++i) {
-                    p = dsp::frac(p + inc8);
+                    p = inRange ? dsp::fracBelow2(p + inc8) : dsp::frac(p + inc8);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
-                        oscRandom[osc] = static_cast<float>(seed) * 4.66e-10f - 1.0f;
+                        held = static_cast<float>(seed) * 4.66e-10f - 1.0f;
                     }
-                    buffer[i] += g * oscRandom[osc];
+                    buffer[i] += g * held;
                     prev = p;
                 }
                 break;
@@ -409,8 +416,9 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
                 // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
                 const float g = A * S;
                 int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
+                const bool inRange = unit(p) && unit(inc);
                 for (int32_t i = 0; i < n; ++i) {
-                    p = dsp::frac(p + inc);
+                    p = inRange ? dsp::fracBelow2(p + inc) : dsp::frac(p + inc);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
                         state = static_cast<float>(seed) * 2.33e-10f;
@@ -439,6 +447,7 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
         oscNoteState[osc][note] = state;
     }
     randomSeed = seed;
+    oscRandom[osc] = held;
     if (noisy) return;
 
     const float decay = 1.0f - 20000.0f / sampleRate;
