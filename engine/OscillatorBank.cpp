@@ -36,23 +36,6 @@ constexpr Smoothing kSmoothing[dsp::kNumLfoShapes] = {
 // fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.
 float sineOfPhase(float p) { return dsp::fastSin(dsp::radiansToPhase(6.28318f * p - 3.14159f)); }
 
-// The fractional parts of a run of voices: the shortcuts when every phase,
-// state and step of the run is known to lie in [0, 1), which keeps every sum
-// below 2 (p + step, state + step, p + state, 2p) or below 4 (4p, p + 2 state)
-// and every phase and state in [0, 1) from one step to the next; dsp::frac
-// otherwise.
-template <bool kInRange>
-struct Wrap {
-    static float below2(float x) {
-        if constexpr (kInRange) return dsp::fracBelow2(x);
-        return dsp::frac(x);
-    }
-    static float below4(float x) {
-        if constexpr (kInRange) return dsp::fracBelow4(x);
-        return dsp::frac(x);
-    }
-};
-
 // One note's voice of one oscillator during a piece: its gain, sub-steps per
 // sample and phase step per sub-step, the pulse-width or drift step per
 // sub-step, and its running phase, previous phase and state.
@@ -69,30 +52,31 @@ struct Voice {
 };
 
 // One sample of a voice of a shape without noise, added to acc in the order
-// the voice's sub-steps run; decay is the impulse's factor per step.
-template <int32_t kShape, bool kInRange>
+// the voice's sub-steps run; decay is the impulse's factor per step. This is
+// the form for voices whose phase, state or step lies outside 0..1 (the
+// others play in vector lanes, see stepLanes).
+template <int32_t kShape>
 inline float play(Voice& v, float acc, float decay) {
-    using W = Wrap<kInRange>;
     if constexpr (kShape == dsp::kLfoTri || kShape == dsp::kLfoTri90) {
         acc += v.g * (dsp::triangle(v.p) - 0.5f);
-        v.p = W::below2(v.p + v.q);
+        v.p = dsp::frac(v.p + v.q);
     } else if constexpr (kShape == dsp::kLfoSawUp || kShape == dsp::kLfoSawDown) {
         for (int32_t k = 0; k < v.steps; ++k) {
             acc += v.g * (v.p - 0.5f);
-            v.p = W::below2(v.p + v.q);
+            v.p = dsp::frac(v.p + v.q);
         }
     } else if constexpr (kShape == dsp::kLfoSin || kShape == dsp::kLfoCos) {
         acc += v.g * sineOfPhase(v.p);
-        v.p = W::below2(v.p + v.q);
+        v.p = dsp::frac(v.p + v.q);
     } else if constexpr (kShape == dsp::kLfoSquare) {
         for (int32_t k = 0; k < v.steps; ++k) {
             acc += v.p <= 0.5f ? v.g : -v.g;
-            v.p = W::below2(v.p + v.q);
+            v.p = dsp::frac(v.p + v.q);
         }
     } else if constexpr (kShape == dsp::kLfoImpulse) {
         // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
         for (int32_t k = 0; k < v.steps; ++k) {
-            v.p = W::below2(v.p + v.q);
+            v.p = dsp::frac(v.p + v.q);
             if (v.p < v.prev) v.state = 2.0f;
             v.state = v.state * decay;
             acc += v.g * v.state;
@@ -101,28 +85,28 @@ inline float play(Voice& v, float acc, float decay) {
     } else if constexpr (kShape == dsp::kLfoPwm) {
         // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
         for (int32_t k = 0; k < v.steps; ++k) {
-            v.state = W::below2(v.state + v.drift);
+            v.state = dsp::frac(v.state + v.drift);
             const double t = static_cast<double>(dsp::triangle(v.state));
             const double x = static_cast<double>(v.p);
             acc += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? v.g : -v.g;
-            v.p = W::below2(v.p + v.q);
+            v.p = dsp::frac(v.p + v.q);
         }
     } else if constexpr (kShape == dsp::kLfoLayer) {
         for (int32_t k = 0; k < v.steps; ++k) {
-            acc += v.g * (((v.p + W::below2(2.0f * v.p)) + W::below4(4.0f * v.p)) - 1.5f);
-            v.p = W::below2(v.p + v.q);
+            acc += v.g * (((v.p + dsp::frac(2.0f * v.p)) + dsp::frac(4.0f * v.p)) - 1.5f);
+            v.p = dsp::frac(v.p + v.q);
         }
     } else if constexpr (kShape == dsp::kLfoStrings) {
         // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
         for (int32_t k = 0; k < v.steps; ++k) {
-            v.state = W::below2(v.state + v.drift);
-            acc += v.g * (((v.p + W::below2(v.p + v.state)) + W::below4(v.p + 2.0f * v.state)) - 1.5f);
-            v.p = W::below2(v.p + v.q);
+            v.state = dsp::frac(v.state + v.drift);
+            acc += v.g * (((v.p + dsp::frac(v.p + v.state)) + dsp::frac(v.p + 2.0f * v.state)) - 1.5f);
+            v.p = dsp::frac(v.p + v.q);
         }
     } else if constexpr (kShape == dsp::kLfoOrgan) {
         const float out = v.g * sineOfPhase(v.p);
         acc += out > 0.0f ? out : 0.0f;
-        v.p = W::below2(v.p + v.q);
+        v.p = dsp::frac(v.p + v.q);
     }
     return acc;
 }
@@ -130,12 +114,12 @@ inline float play(Voice& v, float acc, float decay) {
 // Voices in lockstep: per sample, every voice of the run in note order adds
 // its sub-steps to the sample, as the note-by-note passes added them, while
 // the voices' phase chains overlap.
-template <int32_t kShape, bool kInRange, size_t... V>
+template <int32_t kShape, size_t... V>
 void playTogether(float* buffer, int32_t n, Voice* voices, float decay, std::index_sequence<V...>) {
     Voice v[] = {voices[V]...};
     for (int32_t i = 0; i < n; ++i) {
         float acc = buffer[i];
-        ((acc = play<kShape, kInRange>(v[V], acc, decay)), ...);
+        ((acc = play<kShape>(v[V], acc, decay)), ...);
         buffer[i] = acc;
     }
     ((voices[V] = v[V]), ...);
@@ -271,7 +255,7 @@ void playVoices(float* buffer, int32_t n, Voice* voices, int32_t count, float de
             }
             continue;
         }
-        auto together = [&](auto sequence) { playTogether<kShape, false>(buffer, n, run, decay, sequence); };
+        auto together = [&](auto sequence) { playTogether<kShape>(buffer, n, run, decay, sequence); };
         switch (size) {
             case 4: together(std::make_index_sequence<4>{}); break;
             case 3: together(std::make_index_sequence<3>{}); break;
