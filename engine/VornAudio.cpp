@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/EditorPicture.h"
+#include "engine/EditorScript.h"
 #include "engine/dsp/FastMath.h"
 #include "platform/settings/SettingsFolder.h"
 
@@ -168,9 +169,18 @@ VstPlugCategory VornAudio::getPlugCategory() { return kPlugCategEffect; }
 
 intptr_t VornAudio::vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
     (void)opt;
-    if (index != kVendorCordane || value != kVendorSaveEditorImage || ptr == nullptr) return 0;
-    auto* picture = dynamic_cast<EditorPicture*>(editor);
-    return picture != nullptr && picture->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+    if (index != kVendorCordane || ptr == nullptr) return 0;
+    if (value == kVendorSaveEditorImage) {
+        auto* picture = dynamic_cast<EditorPicture*>(editor);
+        return picture != nullptr && picture->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+    }
+    if (value == kVendorEditorMouse || value == kVendorEditorResponse) {
+        auto* script = dynamic_cast<EditorScript*>(editor);
+        if (script == nullptr) return 0;
+        if (value == kVendorEditorMouse) return script->scriptMouse(*static_cast<const ScriptMouseEvent*>(ptr)) ? 1 : 0;
+        return script->scriptResponse(static_cast<int32_t*>(ptr)) ? 1 : 0;
+    }
+    return 0;
 }
 
 void VornAudio::getPluginPath(char* text, size_t size) {

@@ -3,6 +3,7 @@
 
 #include "platform/carbon/CarbonEvents.h"
 #include "platform/carbon/HIGeometry.h"
+#include "platform/carbon/LaunchServices.h"
 #include "platform/carbon/MacWindows.h"
 #include "platform/carbon/OSUtils.h"
 #include "platform/carbon/Processes.h"

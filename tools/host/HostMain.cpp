@@ -17,7 +17,8 @@ constexpr Command kCommands[] = {
     {"info", infoCommand, "info PLUGIN.so                 identity, parameters and programs"},
     {"render", renderCommand, "render PLUGIN.so OUT.wav ...   render notes or a WAV input offline (--help)"},
     {"render-all", renderAllCommand, "render-all PLUGIN.so FOLDER    render every program into WAV files (--help)"},
-    {"editor", editorCommand, "editor PLUGIN.so --png OUT.png  save the editor's picture ([--window] [--idles N])"},
+    {"editor", editorCommand,
+     "editor PLUGIN.so ...           open the editor, play mouse actions, save or print it (--help)"},
 };
 
 int usage() {
