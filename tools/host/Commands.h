@@ -11,3 +11,4 @@ int infoCommand(const Arguments& args);
 int renderCommand(const Arguments& args);
 int renderAllCommand(const Arguments& args);
 int editorCommand(const Arguments& args);
+int auCommand(const Arguments& args);

@@ -1,4 +1,5 @@
-// cordane-host: a command-line VST 2.4 host for Cordane3's shared objects.
+// cordane-host: a command-line VST 2.4 host for Cordane3's shared objects, and a
+// simulated Audio Unit host for their Audio Unit face.
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@ constexpr Command kCommands[] = {
     {"render-all", renderAllCommand, "render-all PLUGIN.so FOLDER    render every program into WAV files (--help)"},
     {"editor", editorCommand,
      "editor PLUGIN.so ...           open the editor, play mouse actions, save or print it (--help)"},
+    {"au", auCommand, "au info|render PLUGIN.so ...     the Audio Unit face through its component entries (--help)"},
 };
 
 int usage() {
