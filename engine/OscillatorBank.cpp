@@ -130,9 +130,9 @@ void playTogether(float* buffer, int32_t n, Voice* voices, float decay, std::ind
 // (or, for the pulse width, double-precision) operation on its lane, so each
 // lane holds the value that voice's own step computes. Lanes past the run's
 // voices hold a silent voice whose values are never added.
+using dsp::kLanes;
 using dsp::LaneMask;
 using dsp::Lanes;
-using dsp::kLanes;
 using HalfWide = double __attribute__((vector_size(16)));
 using HalfMask = int64_t __attribute__((vector_size(16)));
 
@@ -249,18 +249,32 @@ void playVoices(float* buffer, int32_t n, Voice* voices, int32_t count, float de
         for (int32_t k = 0; k < size; ++k) inRange = inRange && run[k].inRange();
         if (inRange) {
             switch (run[0].steps) {
-                case 4: playLanes<kShape, 4>(buffer, n, run, size, decay); break;
-                case 2: playLanes<kShape, 2>(buffer, n, run, size, decay); break;
-                default: playLanes<kShape, 1>(buffer, n, run, size, decay); break;
+                case 4:
+                    playLanes<kShape, 4>(buffer, n, run, size, decay);
+                    break;
+                case 2:
+                    playLanes<kShape, 2>(buffer, n, run, size, decay);
+                    break;
+                default:
+                    playLanes<kShape, 1>(buffer, n, run, size, decay);
+                    break;
             }
             continue;
         }
         auto together = [&](auto sequence) { playTogether<kShape>(buffer, n, run, decay, sequence); };
         switch (size) {
-            case 4: together(std::make_index_sequence<4>{}); break;
-            case 3: together(std::make_index_sequence<3>{}); break;
-            case 2: together(std::make_index_sequence<2>{}); break;
-            default: together(std::make_index_sequence<1>{}); break;
+            case 4:
+                together(std::make_index_sequence<4>{});
+                break;
+            case 3:
+                together(std::make_index_sequence<3>{});
+                break;
+            case 2:
+                together(std::make_index_sequence<2>{});
+                break;
+            default:
+                together(std::make_index_sequence<1>{});
+                break;
         }
     }
 }

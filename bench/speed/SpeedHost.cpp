@@ -39,9 +39,7 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-Noise::Noise(double seconds) {
-    makeNoise(static_cast<int64_t>(std::ceil(seconds * kRate)) + kBlock, &left_, &right_);
-}
+Noise::Noise(double seconds) { makeNoise(static_cast<int64_t>(std::ceil(seconds * kRate)) + kBlock, &left_, &right_); }
 
 RenderResult render(const Setting& setting, double seconds, const Noise& noise) {
     RenderResult result;

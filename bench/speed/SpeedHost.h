@@ -39,7 +39,7 @@ struct Setting {
 
 struct RenderResult {
     double factor = 0.0;  // 0 when the plug-in could not be loaded
-    float peak = 0.0f;    // loudest output sample; NaN when one was not finite
+    float peak = 0.0f;  // loudest output sample; NaN when one was not finite
     std::string error;
 };
 

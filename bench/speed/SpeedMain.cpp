@@ -54,10 +54,10 @@ struct Options {
     std::string amsynth = "/usr/lib/vst/amsynth_vst.so";
     std::string gigaverb = "/usr/lib/vst/MaGigaverb-vst.so";
     int rounds = 5;
-    double seconds = 10.0;         // goals and the slowest settings
-    double sweepSeconds = 1.0;     // each setting of the sweep
-    double programSeconds = 2.0;   // each factory program
-    int worstCount = 8;            // slowest settings measured again
+    double seconds = 10.0;  // goals and the slowest settings
+    double sweepSeconds = 1.0;  // each setting of the sweep
+    double programSeconds = 2.0;  // each factory program
+    int worstCount = 8;  // slowest settings measured again
     std::set<std::string> sections = {"goals", "worst", "programs", "create", "idle"};
     std::string profile;  // one case to render alone
 };
@@ -132,14 +132,35 @@ void printFactor(const char* label, const Measured& m) {
 // resonances.
 std::vector<std::pair<int32_t, float>> heavyPatch(int32_t filterEntry) {
     std::vector<std::pair<int32_t, float>> p = {
-        {kFilterType, entry(filterEntry)}, {kFilterType2, entry(filterEntry)},
-        {kCutoff, 0.6f},          {kReso, 0.7f},          {kCutoff2, 0.5f},        {kReso2, 0.6f},
-        {kRouting, entry(4)},     {kDistType, entry(1)},  {kDrive, 0.6f},          {kVolume, 0.7f},
-        {kDryWet, 0.8f},          {kLfo1Sync, entry(0)},  {kLfo1Shape, entry(12)}, {kLfo1Send, 0.85f},
-        {kLfo1Dest, entry(15)},   {kLfo2Sync, entry(0)},  {kLfo2Shape, entry(13)}, {kLfo2Send, 0.85f},
-        {kLfo2Dest, entry(15)},   {kEnvTime, 0.5f},       {kEnvSend, 0.7f},        {kEnvDest, entry(7)},
-        {kDelaySend, 0.8f},       {kDelayType, entry(7)}, {kDelaySync, entry(7)},  {kStepSync, entry(12)},
-        {kStepShape, entry(3)},   {kStepSend, 0.8f},      {kStepDest, entry(3)},
+        {kFilterType, entry(filterEntry)},
+        {kFilterType2, entry(filterEntry)},
+        {kCutoff, 0.6f},
+        {kReso, 0.7f},
+        {kCutoff2, 0.5f},
+        {kReso2, 0.6f},
+        {kRouting, entry(4)},
+        {kDistType, entry(1)},
+        {kDrive, 0.6f},
+        {kVolume, 0.7f},
+        {kDryWet, 0.8f},
+        {kLfo1Sync, entry(0)},
+        {kLfo1Shape, entry(12)},
+        {kLfo1Send, 0.85f},
+        {kLfo1Dest, entry(15)},
+        {kLfo2Sync, entry(0)},
+        {kLfo2Shape, entry(13)},
+        {kLfo2Send, 0.85f},
+        {kLfo2Dest, entry(15)},
+        {kEnvTime, 0.5f},
+        {kEnvSend, 0.7f},
+        {kEnvDest, entry(7)},
+        {kDelaySend, 0.8f},
+        {kDelayType, entry(7)},
+        {kDelaySync, entry(7)},
+        {kStepSync, entry(12)},
+        {kStepShape, entry(3)},
+        {kStepSend, 0.8f},
+        {kStepDest, entry(3)},
     };
     for (int32_t i = 0; i < kNumSteps; ++i) p.push_back({kStep1 + i, (i % 3) != 1 ? 1.0f : 0.0f});
     return p;
@@ -148,10 +169,12 @@ std::vector<std::pair<int32_t, float>> heavyPatch(int32_t filterEntry) {
 // Replaces (or adds) parameter values.
 void set(Setting& s, std::initializer_list<std::pair<int32_t, float>> values) {
     for (const auto& v : values) {
-        auto it = std::find_if(s.parameters.begin(), s.parameters.end(),
-                               [&](const auto& p) { return p.first == v.first; });
-        if (it != s.parameters.end()) it->second = v.second;
-        else s.parameters.push_back(v);
+        auto it =
+            std::find_if(s.parameters.begin(), s.parameters.end(), [&](const auto& p) { return p.first == v.first; });
+        if (it != s.parameters.end())
+            it->second = v.second;
+        else
+            s.parameters.push_back(v);
     }
 }
 
@@ -176,8 +199,7 @@ std::vector<Setting> sweep(const Options& o, bool instrument) {
         s.label = std::string(edition) + " " + what;
         out.push_back(std::move(s));
     };
-    for (int32_t f = 0; f < 58; ++f)
-        add(heavy(o, instrument, f), std::string("filters ") + FilterList[f]);
+    for (int32_t f = 0; f < 58; ++f) add(heavy(o, instrument, f), std::string("filters ") + FilterList[f]);
     for (int32_t r = 0; r < 8; ++r) {
         Setting s = heavy(o, instrument, kReverbBig1);
         set(s, {{kRouting, entry(r)}});
@@ -223,22 +245,23 @@ void goals(const Options& o, const speed::Noise& noise) {
             return;
         }
         const double r = ratioMedian(ours, peer);
-        std::printf("  %-58s %9.2f    goal >= %.1f: %s  (ratio of medians %.2f)\n", what, r, goal,
-                    verdict(r >= goal), ours.median() / peer.median());
+        std::printf("  %-58s %9.2f    goal >= %.1f: %s  (ratio of medians %.2f)\n", what, r, goal, verdict(r >= goal),
+                    ours.median() / peer.median());
     };
     ratio("ratio Cordane3FX / Gigaverb", m[0], m[1], kEffectGoal);
     ratio("ratio Cordane3 / amsynth", m[2], m[3], kInstrumentGoal);
 }
 
 void worst(const Options& o, const speed::Noise& noise) {
-    std::printf("\n== Worst settings: heavy patch, eight notes; sweep of %.1f s each, then the slowest %d"
-                " in %d rounds of %.0f s ==\n",
-                o.sweepSeconds, o.worstCount, o.rounds, o.seconds);
+    std::printf(
+        "\n== Worst settings: heavy patch, eight notes; sweep of %.1f s each, then the slowest %d"
+        " in %d rounds of %.0f s ==\n",
+        o.sweepSeconds, o.worstCount, o.rounds, o.seconds);
     std::vector<Setting> all = sweep(o, true);
     for (Setting& s : sweep(o, false)) all.push_back(std::move(s));
     // Both oscillators on "Strings" over program 0's filters, the other heavy case.
-    Setting strings{"Cordane3 heavy patch, filters Bypass, both LFOs Strings", o.instrument, true, 0,
-                    heavyPatch(0), kChord8};
+    Setting strings{
+        "Cordane3 heavy patch, filters Bypass, both LFOs Strings", o.instrument, true, 0, heavyPatch(0), kChord8};
     set(strings, {{kLfo1Shape, entry(13)}, {kLfo2Shape, entry(13)}});
     all.push_back(strings);
 
@@ -254,8 +277,7 @@ void worst(const Options& o, const speed::Noise& noise) {
                 factor(order.front()), below, kRealTimeGoal);
 
     std::vector<Setting> slowest;
-    for (size_t k = 0; k < order.size() && static_cast<int>(k) < o.worstCount; ++k)
-        slowest.push_back(all[order[k]]);
+    for (size_t k = 0; k < order.size() && static_cast<int>(k) < o.worstCount; ++k) slowest.push_back(all[order[k]]);
     slowest.push_back(strings);
     const std::vector<Measured> again = interleaved(slowest, o.rounds, o.seconds, noise);
     double least = 1e30;
@@ -268,9 +290,10 @@ void worst(const Options& o, const speed::Noise& noise) {
 }
 
 void programs(const Options& o, const speed::Noise& noise) {
-    std::printf("\n== Factory programs: %d interleaved rounds of %.1f s each, medians"
-                " (instrument: four notes; effect: noise) ==\n",
-                o.rounds, o.programSeconds);
+    std::printf(
+        "\n== Factory programs: %d interleaved rounds of %.1f s each, medians"
+        " (instrument: four notes; effect: noise) ==\n",
+        o.rounds, o.programSeconds);
     for (const bool instrument : {true, false}) {
         const std::string& path = instrument ? o.instrument : o.effect;
         std::string error;
@@ -296,7 +319,8 @@ void programs(const Options& o, const speed::Noise& noise) {
         for (int32_t p = 0; p < count; ++p) {
             const Measured& r = m[static_cast<size_t>(p)];
             const double f = r.error.empty() ? r.median() : 0.0;
-            std::printf("    %3d %-24.24s %8.1f%s", p, names[static_cast<size_t>(p)].c_str(), f, p % 3 == 2 ? "\n" : "");
+            std::printf("    %3d %-24.24s %8.1f%s", p, names[static_cast<size_t>(p)].c_str(), f,
+                        p % 3 == 2 ? "\n" : "");
             if (f < least) {
                 least = f;
                 slowest = p;
@@ -305,8 +329,7 @@ void programs(const Options& o, const speed::Noise& noise) {
         }
         if (count % 3 != 0) std::printf("\n");
         std::printf("  slowest program %d \"%s\" %.1f x; %d below %.0f x: %s\n", slowest,
-                    names[static_cast<size_t>(slowest)].c_str(), least, below, kRealTimeGoal,
-                    verdict(below == 0));
+                    names[static_cast<size_t>(slowest)].c_str(), least, below, kRealTimeGoal, verdict(below == 0));
     }
 }
 
@@ -350,8 +373,8 @@ void idle(const Options& o) {
             std::printf("  %-12s skipped: %s\n", label, c.error.c_str());
             continue;
         }
-        std::printf("  %-12s nothing to do: %7.1f us CPU, %7.1f us wall (%.3f %% of a core)\n", label,
-                    c.quietCpu * 1e6, c.quietWall * 1e6, c.quietCpu * 20.0 * 100.0);
+        std::printf("  %-12s nothing to do: %7.1f us CPU, %7.1f us wall (%.3f %% of a core)\n", label, c.quietCpu * 1e6,
+                    c.quietWall * 1e6, c.quietCpu * 20.0 * 100.0);
         std::printf("  %-12s playing:       %7.1f us CPU, %7.1f us wall (%.3f %% of a core)\n", label,
                     c.playingCpu * 1e6, c.playingWall * 1e6, c.playingCpu * 20.0 * 100.0);
     }
@@ -359,17 +382,22 @@ void idle(const Options& o) {
 
 // The cases of --profile.
 bool profileCase(const Options& o, const std::string& name, Setting* s) {
-    if (name == "effect0") *s = {name, o.effect, false, 0, {}, {}};
-    else if (name == "instrument0") *s = {name, o.instrument, true, 0, {}, kChord4};
-    else if (name == "heavy-reverb") *s = heavy(o, true, kReverbBig1);
-    else if (name == "heavy-effect") *s = heavy(o, false, kReverbBig1);
+    if (name == "effect0")
+        *s = {name, o.effect, false, 0, {}, {}};
+    else if (name == "instrument0")
+        *s = {name, o.instrument, true, 0, {}, kChord4};
+    else if (name == "heavy-reverb")
+        *s = heavy(o, true, kReverbBig1);
+    else if (name == "heavy-effect")
+        *s = heavy(o, false, kReverbBig1);
     else if (name == "heavy-strings") {
         *s = heavy(o, true, 0);
         set(*s, {{kLfo1Shape, entry(13)}, {kLfo2Shape, entry(13)}});
     } else if (name == "heavy-randsine") {
         *s = heavy(o, true, kReverbBig1);
         set(*s, {{kLfo1Shape, entry(8)}, {kLfo2Shape, entry(8)}});
-    } else return false;
+    } else
+        return false;
     s->label = name;
     return true;
 }
@@ -397,16 +425,26 @@ bool parse(int argc, char** argv, Options* o) {
             return true;
         };
         double v = 0.0;
-        if (a == "--rounds" && number(1, 1000, &v)) o->rounds = static_cast<int>(v);
-        else if (a == "--seconds" && number(0.1, 600, &v)) o->seconds = v;
-        else if (a == "--sweep-seconds" && number(0.1, 600, &v)) o->sweepSeconds = v;
-        else if (a == "--program-seconds" && number(0.1, 600, &v)) o->programSeconds = v;
-        else if (a == "--worst" && number(1, 1000, &v)) o->worstCount = static_cast<int>(v);
-        else if (a == "--instrument" && hasValue) o->instrument = argv[++i];
-        else if (a == "--effect" && hasValue) o->effect = argv[++i];
-        else if (a == "--amsynth" && hasValue) o->amsynth = argv[++i];
-        else if (a == "--gigaverb" && hasValue) o->gigaverb = argv[++i];
-        else if (a == "--profile" && hasValue) o->profile = argv[++i];
+        if (a == "--rounds" && number(1, 1000, &v))
+            o->rounds = static_cast<int>(v);
+        else if (a == "--seconds" && number(0.1, 600, &v))
+            o->seconds = v;
+        else if (a == "--sweep-seconds" && number(0.1, 600, &v))
+            o->sweepSeconds = v;
+        else if (a == "--program-seconds" && number(0.1, 600, &v))
+            o->programSeconds = v;
+        else if (a == "--worst" && number(1, 1000, &v))
+            o->worstCount = static_cast<int>(v);
+        else if (a == "--instrument" && hasValue)
+            o->instrument = argv[++i];
+        else if (a == "--effect" && hasValue)
+            o->effect = argv[++i];
+        else if (a == "--amsynth" && hasValue)
+            o->amsynth = argv[++i];
+        else if (a == "--gigaverb" && hasValue)
+            o->gigaverb = argv[++i];
+        else if (a == "--profile" && hasValue)
+            o->profile = argv[++i];
         else if (a == "--only" && hasValue) {
             o->sections.clear();
             std::string list = argv[++i];
@@ -415,7 +453,8 @@ bool parse(int argc, char** argv, Options* o) {
                 o->sections.insert(list.substr(start, comma - start));
                 start = comma + 1;
             }
-        } else return false;
+        } else
+            return false;
     }
     for (const std::string& s : o->sections)
         if (s != "goals" && s != "worst" && s != "programs" && s != "create" && s != "idle") return false;
@@ -454,8 +493,9 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(folder, ignored);
         return 0;
     }
-    std::printf("cordane-speed: real-time factor = seconds of audio per CPU second of the rendering thread,\n"
-                "44100 Hz, host blocks of 512\n");
+    std::printf(
+        "cordane-speed: real-time factor = seconds of audio per CPU second of the rendering thread,\n"
+        "44100 Hz, host blocks of 512\n");
     const speed::Noise noise(std::max({o.seconds, o.sweepSeconds, o.programSeconds}));
     if (o.sections.count("goals")) goals(o, noise);
     if (o.sections.count("worst")) worst(o, noise);

@@ -22,10 +22,9 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Edge values and a spread of others, four at a time.
 std::vector<float> values() {
-    std::vector<float> v = {0.0f,         -0.0f,         0.5f,          -0.5f,         1.0f,
-                            -1.0f,        2147483520.0f, 2147483648.0f, -2147483648.0f, -2147483904.0f,
-                            1e30f,        -1e30f,        kInf,          -kInf,         kNaN,
-                            1.9999999f,   3.9999998f,    2.0f,          3.0f,          0.99999994f};
+    std::vector<float> v = {0.0f,          -0.0f,          0.5f,           -0.5f, 1.0f,   -1.0f,      2147483520.0f,
+                            2147483648.0f, -2147483648.0f, -2147483904.0f, 1e30f, -1e30f, kInf,       -kInf,
+                            kNaN,          1.9999999f,     3.9999998f,     2.0f,  3.0f,   0.99999994f};
     uint32_t seed = 22222u;
     for (int32_t i = 0; i < 4000; ++i) {
         seed = dsp::lcgNext(seed);

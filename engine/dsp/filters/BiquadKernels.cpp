@@ -75,9 +75,7 @@ void calcFilterBiQuadSerialChannels(float* const* buffers, int32_t n, float* con
 }
 
 // Both sections on the input, outputs summed, times the gain.
-void calcFilterBiQuadParallel(float* buffer, int32_t n, float* state) {
-    kernel::runKernel<Parallel>(buffer, n, state);
-}
+void calcFilterBiQuadParallel(float* buffer, int32_t n, float* state) { kernel::runKernel<Parallel>(buffer, n, state); }
 void calcFilterBiQuadParallelChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Parallel>(buffers, n, states, count);
 }

@@ -58,7 +58,6 @@ struct LadderStages {
     }
 };
 
-
 // Four one-pole stages y = (u + u[-1]) g - K y[-1] with resonance feedback k
 // from the last stage, and an output mix of the stage input and the four stage
 // outputs (the mix weights) times the gain.
