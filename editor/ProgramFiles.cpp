@@ -20,8 +20,10 @@
 #include <memory>
 
 #include "editor/FileDialogs.h"
+#include "editor/NavigationDialogs.h"
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
+#include "platform/vstgui/CFrame.h"
 
 namespace programfile {
 namespace {
@@ -294,10 +296,20 @@ FileResult VornEditor::saveFile(FileKind kind, const char* path) {
 // cancelled dialog (-1) or a selection that could not be read leaves
 // everything as it was. What the file routine then does is seen in the
 // window, so its result is not reported further.
+//
+// The dialogs are modal and the command waits for them on the main thread, so
+// no host idle reaches the editor meanwhile: the window is kept drawn by the
+// wait pump, without taking pointer input.
 namespace {
+
+void keepWindowDrawn(void* context) {
+    auto* editor = static_cast<VornEditor*>(context);
+    if (CFrame* frame = editor->getFrame(); frame != nullptr && editor->editorOpen.load()) frame->idleWhileModal();
+}
 
 bool loadCommand(VornEditor& editor, FileKind kind) {
     const FileTexts& texts = textsOf(kind);
+    const ModalWaitScope pump(&keepWindowDrawn, &editor);
     char path[kNavPathSize] = {};
     if (SimpleNavGetFile(path, texts.loadMessage, texts.loadTitle) != 0) return false;
     editor.loadFile(kind, path);
@@ -306,6 +318,7 @@ bool loadCommand(VornEditor& editor, FileKind kind) {
 
 bool saveCommand(VornEditor& editor, FileKind kind) {
     const FileTexts& texts = textsOf(kind);
+    const ModalWaitScope pump(&keepWindowDrawn, &editor);
     char path[kNavPathSize] = {};
     if (SimpleNavSetFile(path, texts.saveMessage, texts.saveTitle, texts.defaultName) != 0) return false;
     editor.saveFile(kind, path);
