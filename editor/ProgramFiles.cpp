@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "editor/FileDialogs.h"
+#include "editor/FileRequests.h"
 #include "editor/NavigationDialogs.h"
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
@@ -103,26 +104,6 @@ void writeChunk(uint8_t* at, const char* name, const float* values) {
 }
 
 }  // namespace
-
-const char* describe(FileResult result) {
-    switch (result) {
-        case FileResult::Done:
-            return "done";
-        case FileResult::NotChosen:
-            return "no file chosen";
-        case FileResult::CannotOpen:
-            return "cannot open the file";
-        case FileResult::TooLarge:
-            return "too large for a program or bank file";
-        case FileResult::ReadFailed:
-            return "read error";
-        case FileResult::WriteFailed:
-            return "write error, the file may be incomplete";
-        case FileResult::Rejected:
-            return "not a Cordane3 program or bank file";
-    }
-    return "?";
-}
 
 FileResult readWholeFile(const char* path, size_t limit, std::vector<uint8_t>* out) {
     out->clear();
@@ -331,3 +312,27 @@ bool VornEditor::fxpLoad() { return loadCommand(*this, FileKind::Program); }
 bool VornEditor::fxpSave() { return saveCommand(*this, FileKind::Program); }
 bool VornEditor::fxbLoad() { return loadCommand(*this, FileKind::Bank); }
 bool VornEditor::fxbSave() { return saveCommand(*this, FileKind::Bank); }
+
+intptr_t VornEditor::vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+    (void)opt;
+    if (index != kVendorCordane || ptr == nullptr) return 0;
+    const char* path = static_cast<const char*>(ptr);
+    FileResult result = FileResult::NotChosen;
+    switch (value) {
+        case kRequestLoadProgramFile:
+            result = loadFile(FileKind::Program, path);
+            break;
+        case kRequestSaveProgramFile:
+            result = saveFile(FileKind::Program, path);
+            break;
+        case kRequestLoadBankFile:
+            result = loadFile(FileKind::Bank, path);
+            break;
+        case kRequestSaveBankFile:
+            result = saveFile(FileKind::Bank, path);
+            break;
+        default:
+            return 0;
+    }
+    return static_cast<intptr_t>(result);
+}

@@ -64,8 +64,26 @@ enum class FileResult : int32_t {
     Rejected = -5,     // not a Cordane3 program or bank (magic or fx ID); nothing changed
 };
 
-// A short text for each result ("rejected: not a Cordane3 file", ...).
-const char* describe(FileResult result);
+// A short text for each result.
+constexpr const char* describe(FileResult result) {
+    switch (result) {
+        case FileResult::Done:
+            return "done";
+        case FileResult::NotChosen:
+            return "no file chosen";
+        case FileResult::CannotOpen:
+            return "cannot open the file";
+        case FileResult::TooLarge:
+            return "too large for a program or bank file";
+        case FileResult::ReadFailed:
+            return "read error";
+        case FileResult::WriteFailed:
+            return "write error, the file may be incomplete";
+        case FileResult::Rejected:
+            return "not a Cordane3 program or bank file";
+    }
+    return "?";
+}
 
 // Reads the whole regular file at `path` into *out if it holds at most
 // `limit` bytes: the size is checked on the open file before anything is

@@ -121,6 +121,8 @@ public:
     // The file half of the commands, for a path already chosen.
     programfile::FileResult loadFile(programfile::FileKind kind, const char* path);
     programfile::FileResult saveFile(programfile::FileKind kind, const char* path);
+    // [main thread] The file requests of editor/FileRequests.h.
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // ---- state, in object order ----
     // Knobs: parameters 1 and 4 (big), then 2, 5, 8, 9, 10, 11, 16, 14, 19, 21, 22, 24, 29.

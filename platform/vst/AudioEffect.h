@@ -56,6 +56,16 @@ public:
         return false;
     }
 
+    // [main thread] A host's effVendorSpecific request that the plug-in
+    // leaves to its editor; 0 when not understood.
+    virtual intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+        (void)index;
+        (void)value;
+        (void)ptr;
+        (void)opt;
+        return 0;
+    }
+
     AudioEffect* getEffect() const { return effect; }
 
 protected:

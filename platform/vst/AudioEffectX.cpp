@@ -59,7 +59,7 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         case effVendorSpecific:
             if (index == kVendorCordane && value == kVendorSaveEditorImage && editor != nullptr && ptr != nullptr)
                 return editor->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
-            return 0;
+            return editor != nullptr ? editor->vendorSpecific(index, value, ptr, opt) : 0;
         default:
             return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
