@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,36 +60,45 @@ std::vector<Program> bankOf(const Bytes& b) {
 
 uint32_t bitsOf(const std::string& text) { return std::bit_cast<uint32_t>(std::strtof(text.c_str(), nullptr)); }
 
-// What `program load` printed: the program's name and its 48 values.
+// The text between the first and the last double quote of a line, and what follows.
+bool quoted(const std::string& line, std::string* text, std::string* rest) {
+    const size_t open = line.find('"');
+    const size_t close = line.rfind('"');
+    if (open == std::string::npos || close == open) return false;
+    *text = line.substr(open + 1, close - open - 1);
+    *rest = line.substr(close + 1);
+    return true;
+}
+
+// What `program load` printed: the program's name and its 48 values. A
+// parameter line is "  %2d %-12s %.9g  display".
 Program printedProgram(const std::string& out) {
     Program p;
     std::istringstream lines(out);
     std::string line;
-    const std::regex head(R"re(^program \d+ "(.*)"$)re");
-    const std::regex value(R"(^ *\d+ .{12} (\S+)  .*$)");
-    std::smatch m;
+    constexpr size_t kValueColumn = 2 + 2 + 1 + 12 + 1;
     while (std::getline(lines, line)) {
-        if (std::regex_match(line, m, head)) p.name = m[1];
-        else if (std::regex_match(line, m, value)) p.bits.push_back(bitsOf(m[1]));
+        std::string rest;
+        if (line.rfind("program ", 0) == 0) quoted(line, &p.name, &rest);
+        else if (line.rfind("  ", 0) == 0 && line.size() > kValueColumn)
+            p.bits.push_back(bitsOf(line.substr(kValueColumn, line.find(' ', kValueColumn) - kValueColumn)));
     }
     return p;
 }
 
-// What `bank load` printed: one program per line.
+// What `bank load` printed: one line per program, `%3d "name" v0 ... v47`.
 std::vector<Program> printedBank(const std::string& out) {
     std::vector<Program> bank;
     std::istringstream lines(out);
     std::string line;
-    const std::regex row(R"re(^ *\d+ "(.*)"((?: \S+){48})$)re");
-    std::smatch m;
     while (std::getline(lines, line)) {
-        if (!std::regex_match(line, m, row)) continue;
         Program p;
-        p.name = m[1];
-        std::istringstream values(m[2].str());
+        std::string rest;
+        if (line.size() < 4 || line[3] != ' ' || !quoted(line, &p.name, &rest)) continue;
+        std::istringstream values(rest);
         std::string v;
         while (values >> v) p.bits.push_back(bitsOf(v));
-        bank.push_back(p);
+        if (p.bits.size() == 48) bank.push_back(p);
     }
     return bank;
 }
