@@ -21,7 +21,7 @@
 
 #include "editor/FileDialogs.h"
 #include "editor/FileRequests.h"
-#include "editor/NavigationDialogs.h"
+#include "platform/carbon/NavigationDialogs.h"
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
 #include "platform/vstgui/CFrame.h"

@@ -13,7 +13,7 @@
 
 #include "FileTestSupport.h"
 #include "editor/FileDialogs.h"
-#include "editor/NavigationDialogs.h"
+#include "platform/carbon/NavigationDialogs.h"
 
 namespace {
 

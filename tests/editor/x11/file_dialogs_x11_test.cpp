@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "EditorTestSupport.h"
-#include "editor/NavigationDialogs.h"
+#include "platform/carbon/NavigationDialogs.h"
 #include "x11/XvfbSupport.h"
 
 namespace {

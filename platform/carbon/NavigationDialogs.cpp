@@ -1,6 +1,6 @@
-#include "editor/NavigationDialogs.h"
+#include "platform/carbon/NavigationDialogs.h"
 
-#include "editor/DesktopNavigationDialogs.h"
+#include "platform/carbon/DesktopNavigationDialogs.h"
 
 namespace {
 

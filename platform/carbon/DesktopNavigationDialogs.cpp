@@ -1,4 +1,4 @@
-#include "editor/DesktopNavigationDialogs.h"
+#include "platform/carbon/DesktopNavigationDialogs.h"
 
 #include <fcntl.h>
 #include <poll.h>

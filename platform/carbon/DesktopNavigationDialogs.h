@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/NavigationDialogs.h"
+#include "platform/carbon/NavigationDialogs.h"
 
 class DesktopNavigationDialogs : public NavigationDialogs {
 public:
