@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PluginHost.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -70,15 +71,10 @@ BENCHMARK_CAPTURE(renderTenSeconds, effect_noise, CORDANE_EFFECT_PLUGIN, false)-
 
 int main(int argc, char** argv) {
     // The plug-ins write their MIDI-learn file when they close: keep it out of the user's settings.
-    char folder[] = "/tmp/cordane-bench-XXXXXX";
-    if (mkdtemp(folder) != nullptr) setenv("XDG_CONFIG_HOME", folder, 1);
+    testsupport::ScopedSettingsFolder settings;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const std::string learnFile = std::string(folder) + "/Cordane3/cordane.cfg";
-    unlink(learnFile.c_str());
-    rmdir((std::string(folder) + "/Cordane3").c_str());
-    rmdir(folder);
     return 0;
 }

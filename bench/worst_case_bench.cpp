@@ -30,6 +30,8 @@
 #include "engine/dsp/OutputEq.h"
 #include "engine/dsp/filters/Filter.h"
 #include "engine/dsp/filters/FilterLayout.h"
+#include "support/MidiList.h"
+#include "support/ScriptedHost.h"
 
 namespace {
 
@@ -160,27 +162,13 @@ void heavyThroughPlugin(benchmark::State& state, const char* path, bool instrume
     report(state, peak);
 }
 
-// A host for the engine used directly: it answers the version and gives no
-// time record (120 BPM, position 0), as the shared-object cases run.
-intptr_t silentHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? kVstVersion : 0;
-}
-
+// The engine used directly runs on the scripted host of the tests without a
+// script: it answers the version and gives no time record (120 BPM, position
+// 0), as the shared-object cases run.
 void sendChord(VornAudio& engine, uint8_t status, uint8_t velocity) {
-    constexpr size_t kCount = sizeof kChord;
-    VstMidiEvent events[kCount] = {};
-    std::vector<char> list(sizeof(VstEvents) + kCount * sizeof(VstEvent*));
-    auto* header = reinterpret_cast<VstEvents*>(list.data());
-    header->numEvents = static_cast<int32_t>(kCount);
-    for (size_t i = 0; i < kCount; ++i) {
-        events[i].type = kVstMidiType;
-        events[i].byteSize = sizeof(VstMidiEvent);
-        events[i].midiData[0] = static_cast<char>(status);
-        events[i].midiData[1] = static_cast<char>(kChord[i]);
-        events[i].midiData[2] = static_cast<char>(velocity);
-        header->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
-    }
-    engine.processEvents(header);
+    testsupport::MidiList list;
+    for (const uint8_t note : kChord) list.add(status, note, velocity);
+    list.sendTo(engine);
 }
 
 // One control tick, then the analog ladder on both filters at the tick's
@@ -197,7 +185,7 @@ void tickWithAnalogLadder(VornAudio& e, int32_t sampleRate) {
 
 // The analog ladder on both filters, on the instrument's engine library.
 void heavyAnalogLadder(benchmark::State& state) {
-    auto engine = std::make_unique<VornAudio>(&silentHost);
+    auto engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback);
     VornAudio& e = *engine;
     e.setSampleRate(kRate);
     e.setBlockSize(kBlock);

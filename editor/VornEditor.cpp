@@ -54,58 +54,16 @@ static_assert([] {
     return true;
 }(), "every parameter 0..46 has a control");
 
-struct KnobPlace {
-    int32_t tag;
-    int x;
-    int y;
-};
-// In the order open adds them: the big knobs, then the small ones.
-constexpr KnobPlace kBigKnobs[] = {{1, 122, 11}, {4, 122, 76}};
-constexpr KnobPlace kSmallKnobs[] = {{8, 463, 80},   {9, 556, 21},   {10, 556, 80},  {11, 46, 148}, {14, 236, 148},
-                                     {16, 46, 207},  {19, 236, 207}, {21, 385, 148}, {22, 431, 148}, {24, 503, 148},
-                                     {2, 189, 19},   {5, 189, 83},   {29, 492, 266}};
+// The order of the command controls in their member arrays.
+constexpr std::array<int32_t, kNumRockers> kRockerTags = {kTagLfo1SyncStep, kTagLfo2SyncStep, kTagStepSyncStep,
+                                                          kTagDelaySyncStep, kTagProgramStep};
+constexpr std::array<int32_t, kNumKickButtons> kKickTags = {kTagRandom, kTagDefault, kTagCopy, kTagPaste};
+constexpr std::array<int32_t, kNumFileButtons> kFileTags = {kTagLoadProgram, kTagSaveProgram, kTagLoadBank,
+                                                            kTagSaveBank};
 
-struct MenuPlace {
-    int32_t tag;
-    int x;
-    int y;
-    const char (*names)[kListEntrySize];
-    int count;
-    uint8_t grey[3];
-};
-// In the order open adds them.
-constexpr int kMenuWidth = 53;
-constexpr int kMenuHeight = 11;
-const MenuPlace kMenus[kNumMenus] = {
-    {0, 56, 29, FilterList, 58, {114, 114, 114}},     {3, 56, 92, FilterList, 58, {107, 107, 107}},
-    {7, 446, 29, DistList, 12, {56, 56, 56}},         {6, 217, 59, RoutingList, 8, {100, 100, 100}},
-    {25, 537, 156, DelayList, 18, {36, 36, 36}},      {23, 392, 218, EnvDestList, 17, {49, 49, 49}},
-    {15, 275, 155, LFO1DestList, 18, {74, 75, 75}},   {20, 275, 213, LFO2DestList, 18, {64, 64, 64}},
-    {13, 174, 155, LFOShapeList, 15, {92, 92, 92}},   {18, 174, 213, LFOShapeList, 15, {78, 78, 78}},
-    {12, 110, 155, LFOSyncList, 25, {92, 92, 92}},    {17, 110, 213, LFOSyncList, 25, {78, 78, 78}},
-    {26, 537, 213, DelaySyncList, 12, {33, 33, 33}},  {27, 362, 272, StepSyncList, 25, {46, 46, 46}},
-    {30, 528, 272, LFOStepDestList, 21, {30, 30, 30}}, {28, 426, 272, StepShapeList, 20, {41, 41, 41}},
-};
-
-struct RockerPlace {
-    int32_t tag;
-    int x;
-    int y;
-};
-constexpr RockerPlace kSyncRockers[] = {
-    {kTagLfo1SyncStep, 83, 143}, {kTagLfo2SyncStep, 83, 201}, {kTagStepSyncStep, 333, 261}, {kTagDelaySyncStep, 509, 203}};
-constexpr RockerPlace kProgramRocker = {kTagProgramStep, 50, 321};
-
-constexpr int kKickY = 321;
-constexpr int kKickButtonImageHeight = 16;
-constexpr int kFileButtonWidth = 32;
-constexpr int kFileButtonHeight = 12;
-constexpr int kKnobInset = 6;
-constexpr int kLedHeight = 12;
-constexpr int kDiodeImageHeight = 11;
-constexpr int kStepY = 275;
-constexpr int kStepLedY = 259;
 constexpr float kLedRandomScale = 2.33e-10f;
+
+CRect rectOf(const panel::PanelControl& c) { return CRect(c.x, c.y, c.x + c.w, c.y + c.h); }
 
 CColor grey(uint8_t r, uint8_t g, uint8_t b) { return CColor(r, g, b, 255); }
 
@@ -201,25 +159,27 @@ void VornEditor::addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long
 }
 
 void VornEditor::addSmallKnob(int x, int y, CKnob*& ref, int tag) {
-    ref = new CKnob(CRect(x, y, x + 26, y + 26), this, tag, backgroundBitmap, smallKnobBitmap, CPoint(x, y));
+    ref = new CKnob(CRect(x, y, x + panel::kSmallKnobSize, y + panel::kSmallKnobSize), this, tag, backgroundBitmap,
+                     smallKnobBitmap, CPoint(x, y));
     ref->setTransparency(true);
-    ref->setInsetValue(kKnobInset);
+    ref->setInsetValue(panel::kKnobInset);
     ref->setValue(effect->getParameter(tag));
     frame->addView(ref);
 }
 
 void VornEditor::addBigKnob(int x, int y, CKnob*& ref, int tag) {
-    ref = new CKnob(CRect(x, y, x + 40, y + 40), this, tag, backgroundBitmap, bigKnobBitmap, CPoint(x, y));
+    ref = new CKnob(CRect(x, y, x + panel::kBigKnobSize, y + panel::kBigKnobSize), this, tag, backgroundBitmap,
+                     bigKnobBitmap, CPoint(x, y));
     ref->setTransparency(true);
-    ref->setInsetValue(kKnobInset);
+    ref->setInsetValue(panel::kKnobInset);
     ref->setValue(effect->getParameter(tag));
     frame->addView(ref);
 }
 
 void VornEditor::addDiode(int x, int y, CMovieBitmap*& ref, long value) {
     ledBitmap->setTransparentColor(CColor(0, 255, 0, 255));
-    const CRect size(x, y, x + ledBitmap->getWidth(), y + kLedHeight);
-    ref = new CMovieBitmap(size, this, 0, 2, kDiodeImageHeight, ledBitmap, CPoint(0, 0));
+    const CRect size(x, y, x + ledBitmap->getWidth(), y + panel::kLedHeight);
+    ref = new CMovieBitmap(size, this, 0, 2, kLedImageHeight, ledBitmap, CPoint(0, 0));
     ref->setTransparency(true);
     ref->setValue(static_cast<float>(value));
     frame->addView(ref);
@@ -282,23 +242,32 @@ bool VornEditor::open(void* ptr) {
     frame->setBackground(backgroundBitmap);
 
     // 2. The display.
-    display = new CScope(CRect(280, 12, 280 + displayBitmap->getWidth(), 12 + displayBitmap->getHeight()),
-                         displayBitmap);
+    constexpr const panel::PanelControl& displayPlace = panel::firstOf(panel::ControlKind::Display);
+    display = new CScope(rectOf(displayPlace), displayBitmap);
     frame->addView(display);
     display->setMode(2);
     display->setText(1, "Version: v3.3 full");
     display->setText(0, "");
 
     // 3. The sync rockers.
-    for (int i = 0; i < 4; ++i) addRocker(kSyncRockers[i].x, kSyncRockers[i].y, rockers[i], kSyncRockers[i].tag);
+    for (const panel::PanelControl& c : panel::kControls)
+        if (c.kind == panel::ControlKind::Rocker && c.tag != kTagProgramStep)
+            addRocker(c.x, c.y, rockers[slotOf(kRockerTags, c.tag)], c.tag);
 
     // 4. - 6. Step buttons, step LEDs, LFO LEDs.
-    for (int i = 0; i < kNumSteps; ++i)
-        addOnOffButton(59 + dsp::truncToInt32(static_cast<float>(i) * 15.85f), kStepY, stepButtons[i], kStep1 + i, 0);
-    for (int i = 0; i < kNumSteps; ++i)
-        addDiode(62 + dsp::truncToInt32(static_cast<float>(i) * 15.8f), kStepLedY, stepLeds[i], 1);
-    addDiode(338, 155, lfoLeds[0], 0);
-    addDiode(338, 214, lfoLeds[1], 0);
+    for (int i = 0; i < kNumSteps; ++i) {
+        const panel::PanelControl c = panel::stepButton(i);
+        addOnOffButton(c.x, c.y, stepButtons[i], c.tag, 0);
+    }
+    for (int i = 0; i < kNumSteps; ++i) {
+        const panel::PanelControl c = panel::stepLed(i);
+        addDiode(c.x, c.y, stepLeds[i], 1);
+    }
+    {
+        int lfo = 0;
+        for (const panel::PanelControl& c : panel::kControls)
+            if (c.kind == panel::ControlKind::Led) addDiode(c.x, c.y, lfoLeds[lfo++], 0);
+    }
 
     // 7. - 8. A random step pattern from the editor's generator; the LFO LEDs off.
     for (CMovieBitmap* led : stepLeds) {
@@ -308,27 +277,35 @@ bool VornEditor::open(void* ptr) {
     for (CMovieBitmap* led : lfoLeds) led->setValue(0.0f);
 
     // 9. Knobs.
-    for (const KnobPlace& k : kBigKnobs) addBigKnob(k.x, k.y, knobs[slotOf(kKnobParams, k.tag)], k.tag);
-    for (const KnobPlace& k : kSmallKnobs) addSmallKnob(k.x, k.y, knobs[slotOf(kKnobParams, k.tag)], k.tag);
+    for (const panel::PanelControl& c : panel::kControls)
+        if (c.kind == panel::ControlKind::BigKnob) addBigKnob(c.x, c.y, knobs[slotOf(kKnobParams, c.tag)], c.tag);
+    for (const panel::PanelControl& c : panel::kControls)
+        if (c.kind == panel::ControlKind::SmallKnob) addSmallKnob(c.x, c.y, knobs[slotOf(kKnobParams, c.tag)], c.tag);
 
     // 10. Parameter menus.
-    for (const MenuPlace& m : kMenus)
-        addList(m.x, m.y, kMenuWidth, kMenuHeight, m.grey[0], m.grey[1], m.grey[2], m.names, m.count,
-                menus[slotOf(kMenuParams, m.tag)], m.tag);
+    for (const panel::PanelControl& c : panel::kControls) {
+        if (c.kind != panel::ControlKind::Menu || c.tag == kTagProgramMenu) continue;
+        const ParameterList list = parameterList(c.tag);
+        addList(c.x, c.y, c.w, c.h, c.menuColour.r, c.menuColour.g, c.menuColour.b, list.list, list.count,
+                menus[slotOf(kMenuParams, c.tag)], c.tag);
+    }
 
     // 11. Kick buttons.
-    struct Kick {
-        int32_t tag;
-        int x;
-        CBitmap* bitmap;
+    const auto kickBitmap = [this](int32_t id) {
+        switch (id) {
+            case 136: return randomBitmap;
+            case 137: return defaultBitmap;
+            case 138: return pasteBitmap;
+            default: return copyBitmap;
+        }
     };
-    const Kick kicks[kNumKickButtons] = {
-        {kTagRandom, 436, randomBitmap}, {kTagDefault, 402, defaultBitmap}, {kTagCopy, 333, copyBitmap}, {kTagPaste, 368, pasteBitmap}};
-    for (int i = 0; i < kNumKickButtons; ++i) {
-        const Kick& k = kicks[i];
-        const CRect size(k.x, kKickY, k.x + k.bitmap->getWidth(), kKickY + k.bitmap->getHeight() / 2);
-        kickButtons[i] = new CKickButton(size, this, k.tag, kKickButtonImageHeight, k.bitmap, CPoint(0, 0));
-        frame->addView(kickButtons[i]);
+    for (const panel::PanelControl& c : panel::kControls) {
+        if (c.kind != panel::ControlKind::KickButton) continue;
+        CBitmap* bitmap = kickBitmap(c.bitmap);
+        const CRect size(c.x, c.y, c.x + bitmap->getWidth(), c.y + bitmap->getHeight() / 2);
+        CKickButton*& button = kickButtons[slotOf(kKickTags, c.tag)];
+        button = new CKickButton(size, this, c.tag, kKickImageHeight, bitmap, CPoint(0, 0));
+        frame->addView(button);
     }
 
     // 12. Program menu and its rocker.
@@ -338,29 +315,25 @@ bool VornEditor::open(void* ptr) {
             std::memcpy(names[p], engine()->programs[p].name, kProgramNameSize);
             names[p][kProgramNameSize - 1] = 0;
         }
-        addList(80, 331, 123, 13, 55, 55, 55, names, kNumPrograms, programMenu, kTagProgramMenu);
+        constexpr const panel::PanelControl& c = panel::controlByTag(kTagProgramMenu);
+        addList(c.x, c.y, c.w, c.h, c.menuColour.r, c.menuColour.g, c.menuColour.b, names, kNumPrograms, programMenu,
+                kTagProgramMenu);
     }
-    addRocker(kProgramRocker.x, kProgramRocker.y, rockers[4], kProgramRocker.tag);
+    constexpr const panel::PanelControl& programRocker = panel::controlByTag(kTagProgramStep);
+    addRocker(programRocker.x, programRocker.y, rockers[slotOf(kRockerTags, kTagProgramStep)], kTagProgramStep);
 
     // 13. The invisible file buttons over their labels.
-    struct FileButton {
-        int32_t tag;
-        int x;
-        int y;
-        int slot;
-    };
-    constexpr FileButton files[kNumFileButtons] = {
-        {kTagLoadProgram, 264, 322, 0}, {kTagLoadBank, 264, 340, 2}, {kTagSaveProgram, 299, 322, 1}, {kTagSaveBank, 299, 340, 3}};
-    for (const FileButton& f : files) {
-        const CRect size(f.x, f.y, f.x + kFileButtonWidth, f.y + kFileButtonHeight);
-        CKickButton* button = new CKickButton(size, this, f.tag, 0, backgroundBitmap, CPoint(f.x, f.y));
+    for (const panel::PanelControl& c : panel::kControls) {
+        if (c.kind != panel::ControlKind::FileButton) continue;
+        CKickButton*& button = fileButtons[slotOf(kFileTags, c.tag)];
+        button = new CKickButton(rectOf(c), this, c.tag, 0, backgroundBitmap, CPoint(c.x, c.y));
         button->setTransparency(true);
-        fileButtons[f.slot] = button;
         frame->addView(button);
     }
 
     // 14. The credits view.
-    credits = new CSplashScreen(CRect(520, 312, 580, 372), this, kTagCredits, creditsBitmap,
+    constexpr const panel::PanelControl& creditsPlace = panel::firstOf(panel::ControlKind::Credits);
+    credits = new CSplashScreen(rectOf(creditsPlace), this, kTagCredits, creditsBitmap,
                                 CRect(0, 0, creditsBitmap->getWidth(), creditsBitmap->getHeight()), CPoint(0, 0));
     credits->setBitmapTransparency(255);
     frame->addView(credits);

@@ -25,6 +25,7 @@
 #include "engine/dsp/filters/Filter.h"
 #include "platform/vstgui/AEffGUIEditor.h"
 #include "platform/vstgui/CControls.h"
+#include "resources/EditorLayout.h"
 
 class CBitmap;
 class CKnob;
@@ -36,25 +37,6 @@ class CKickButton;
 class CSplashScreen;
 class CScope;
 class VornAudio;
-
-// Tags of the controls that are commands, not parameters (a parameter control's tag is its index).
-enum EditorTag : int32_t {
-    kTagRandom = 47,
-    kTagLfo1SyncStep = 102,
-    kTagLfo2SyncStep = 103,
-    kTagStepSyncStep = 104,
-    kTagDelaySyncStep = 105,
-    kTagDefault = 106,
-    kTagCopy = 107,
-    kTagPaste = 108,
-    kTagProgramMenu = 109,
-    kTagProgramStep = 110,
-    kTagLoadProgram = 111,
-    kTagSaveProgram = 112,
-    kTagLoadBank = 113,
-    kTagSaveBank = 114,
-    kTagCredits = 152,
-};
 
 inline constexpr int32_t kNumKnobs = 15;
 inline constexpr int32_t kNumMenus = 16;

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, first in a release build,
 # then under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
-# targets for a bounded time.
+# targets for a bounded time. Both presets treat warnings as errors, and the
+# X11 tests fail rather than skip when Xvfb or xdotool is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+
+export CORDANE_REQUIRE_X11=1
 
 jobs=$(nproc)
 for preset in release sanitize; do

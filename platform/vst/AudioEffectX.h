@@ -10,7 +10,8 @@ public:
     AudioEffectX(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams)
         : AudioEffect(audioMaster, numPrograms, numParams) {}
 
-    // [audio thread] MIDI and other events for the next block. Returns 1.
+    // [audio thread] MIDI and other events for the next block. The base takes
+    // none and answers 0; a plug-in that takes them answers 1.
     virtual int32_t processEvents(VstEvents* events) {
         (void)events;
         return 0;

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <string>
 
-#include "resources/draw/PanelLayout.h"
+#include "resources/EditorLayout.h"
 
 namespace paneldraw {
+
+using panel::Rgb;
 
 class Canvas {
 public:

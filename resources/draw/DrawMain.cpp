@@ -25,24 +25,14 @@ int usage() {
     return 2;
 }
 
-// The four kick buttons: resource number, layout tag and face text.
-struct KickFace {
-    int32_t id;
-    int32_t tag;
-    const char* text;
-};
-constexpr KickFace kKickFaces[] = {
-    {136, 47, "rand"},
-    {137, 106, "default"},
-    {138, 108, "paste"},
-    {139, 107, "copy"},
-};
-
-int32_t kickX(int32_t tag) {
-    for (const paneldraw::PanelControl& c : paneldraw::kControls) {
-        if (c.tag == tag) return c.x;
+// The faces of the four kick buttons, by the resource number of their bitmap.
+const char* kickFace(int32_t id) {
+    switch (id) {
+        case 136: return "rand";
+        case 137: return "default";
+        case 138: return "paste";
+        default: return "copy";
     }
-    return 0;
 }
 
 // Draws and writes everything; answers the exit status.
@@ -78,8 +68,9 @@ int run(int argc, char** argv) {
     paneldraw::drawKnobHandle(image(133), false);
     paneldraw::drawDisplay(image(134));
     paneldraw::drawStepButton(image(135), image(128));
-    for (const KickFace& face : kKickFaces) {
-        paneldraw::drawKickButton(image(face.id), image(128), kickX(face.tag), face.text);
+    for (const panel::PanelControl& c : panel::kControls) {
+        if (c.kind == panel::ControlKind::KickButton)
+            paneldraw::drawKickButton(image(c.bitmap), image(128), c, kickFace(c.bitmap));
     }
 
     for (int32_t i = 0; i < kEditorBitmapCount; ++i) {

@@ -4,10 +4,37 @@
 // drawn over the window background take the finished background (128) to blend
 // their edges into, or to copy the panel under themselves.
 
+#include "resources/EditorLayout.h"
 #include "resources/draw/Canvas.h"
-#include "resources/draw/PanelLayout.h"
 
 namespace paneldraw {
+
+// The drawings are made for the editor's layout and speak its terms.
+using namespace panel;
+
+// A framed group of controls with its title on the frame's top edge, or a
+// divider inside a frame that starts the next group (title on the divider).
+// Frame edges and dividers leave a gap where they would cross a control.
+enum class SectionStyle : uint8_t { Frame, Divider };
+
+struct PanelSection {
+    const char* title;
+    SectionStyle style;
+    int32_t x, y, w, h;  // dividers: h = 0
+};
+
+inline constexpr std::array kSections = {
+    PanelSection{"FILTER 1", SectionStyle::Frame, 4, 5, 270, 127},
+    PanelSection{"FILTER 2", SectionStyle::Divider, 4, 67, 270, 0},
+    PanelSection{"DISTORTION", SectionStyle::Frame, 422, 5, 104, 127},
+    PanelSection{"OUTPUT", SectionStyle::Frame, 530, 5, 66, 127},
+    PanelSection{"LFO 1", SectionStyle::Frame, 4, 140, 364, 106},
+    PanelSection{"LFO 2", SectionStyle::Divider, 4, 193, 364, 0},
+    PanelSection{"ENVELOPE", SectionStyle::Frame, 372, 140, 112, 106},
+    PanelSection{"DELAY", SectionStyle::Frame, 488, 140, 108, 106},
+    PanelSection{"STEP SEQUENCER", SectionStyle::Frame, 4, 252, 592, 52},
+    PanelSection{"PROGRAM", SectionStyle::Frame, 4, 311, 508, 55},
+};
 
 // The panel: dark graphite sections on a darker ground, amber section titles,
 // light grey capitals for the controls. The kit draws the menus in greys from 30
@@ -34,7 +61,6 @@ inline constexpr Font kButtonFont{8.0, true, 0.0};
 // -45 degrees (value 1, lower right); an odd-sized handle's centre pixel is at
 // that point, so the arc's centre is half a pixel right of and below the middle
 // of the knob's rectangle.
-inline constexpr int32_t kKnobInset = 6;
 struct KnobPoint {
     int32_t x, y;  // pixel of the handle's centre, relative to the knob's rectangle
 };
@@ -48,7 +74,7 @@ void drawKnobHandle(Canvas& out, bool big);                  // 131, 133
 void drawCredits(Canvas& out);                               // 132
 void drawDisplay(Canvas& out);                               // 134
 void drawStepButton(Canvas& out, const Canvas& panel);       // 135
-void drawKickButton(Canvas& out, const Canvas& panel, int32_t x, const char* text);  // 136..139
+void drawKickButton(Canvas& out, const Canvas& panel, const PanelControl& button, const char* text);  // 136..139
 
 // The Cordane emblem, centred at (cx, cy) with the given outer radius.
 void drawEmblem(cairo_t* cr, double cx, double cy, double radius);

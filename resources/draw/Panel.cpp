@@ -21,12 +21,10 @@ struct Box {
 
 Box boxOf(const PanelControl& c) { return {c.x, c.y, c.x + c.w - 1, c.y + c.h - 1}; }
 
-const PanelControl& controlByTag(int32_t tag) {
-    for (const PanelControl& c : kControls) {
-        if (c.tag == tag) return c;
-    }
-    std::fprintf(stderr, "no control with tag %d\n", tag);
-    std::abort();
+// An LED's recess fits its image, a pixel lower than the view.
+PanelControl imageOnly(PanelControl led) {
+    led.h = kLedImageHeight;
+    return led;
 }
 
 // Extra texts placed relative to a control's rectangle (offsets from its
@@ -271,12 +269,9 @@ void drawSteps(Canvas& out) {
     cairo_t* cr = out.cr();
     const double cap = capHeight(cr, kLabelFont);
     for (int32_t i = 0; i < kStepCount; ++i) {
-        PanelControl button{ControlKind::StepButton, 31 + i, stepButtonX(i), kStepButtonY, kStepButtonWidth,
-                            kStepButtonImageHeight, "", LabelPlace::None, LabelStyle::Plain, {}};
+        const PanelControl button = stepButton(i);
         drawRecess(out, button, 2.5);
-        PanelControl led{ControlKind::Led, -1, stepLedX(i), kStepLedY, kLedWidth, kLedImageHeight, "",
-                         LabelPlace::None, LabelStyle::Plain, {}};
-        drawRecess(out, led, 2.5);
+        drawRecess(out, imageOnly(stepLed(i)), 2.5);
         char number[4];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(i + 1));
         // Every fourth step number is brighter: the beats of a bar.
@@ -328,9 +323,7 @@ void drawPanel(Canvas& out) {
                 drawRecess(out, c, 1.5);
                 break;
             case ControlKind::Led:
-                drawRecess(out, PanelControl{c.kind, c.tag, c.x, c.y, c.w, kLedImageHeight, "", LabelPlace::None,
-                                             LabelStyle::Plain, {}},
-                           2.5);
+                drawRecess(out, imageOnly(c), 2.5);
                 break;
             case ControlKind::FileButton:
                 drawFileButtonFace(out, c);

@@ -100,7 +100,8 @@ void drawScope(Canvas& out, const Canvas& background) {
     }
     drawText(cr, "Cutoff in Hz : 1013.00", 6, h - 19 + 10 + cap / 2.0, Align::Left, font, {40, 40, 40});
     drawText(cr, "Cutoff in Hz : 1013.00", 5, h - 20 + 10 + cap / 2.0, Align::Left, font, {210, 210, 210});
-    out.paint(view, kDisplayX, kDisplayY);
+    const PanelControl& place = firstOf(ControlKind::Display);
+    out.paint(view, place.x, place.y);
 }
 
 }  // namespace
@@ -137,11 +138,9 @@ void drawPreview(Canvas& out, const Canvas* const bitmaps[kEditorBitmapCount]) {
             case ControlKind::Rocker:
                 out.paintPart(*rocker, 0, kRockerImageHeight, kRockerWidth, kRockerImageHeight, c.x, c.y);
                 break;
-            case ControlKind::KickButton: {
-                int32_t id = c.tag == 47 ? 136 : c.tag == 106 ? 137 : c.tag == 108 ? 138 : 139;
-                out.paintPart(bitmap(bitmaps, id), 0, 0, kKickWidth, kKickImageHeight, c.x, c.y);
+            case ControlKind::KickButton:
+                out.paintPart(bitmap(bitmaps, c.bitmap), 0, 0, kKickWidth, kKickImageHeight, c.x, c.y);
                 break;
-            }
             case ControlKind::Display:
                 drawScope(out, bitmap(bitmaps, 134));
                 break;

@@ -12,13 +12,6 @@ namespace {
 inline constexpr Rgb kGreenKey{0, 255, 0};
 inline constexpr Rgb kBlackKey{0, 0, 0};
 
-const PanelControl& firstOf(ControlKind kind) {
-    for (const PanelControl& c : kControls) {
-        if (c.kind == kind) return c;
-    }
-    return kControls.front();
-}
-
 // One LED image: a rounded lens in a dark rim; lit, an orange-red glow.
 void ledImage(cairo_t* cr, double y, bool on) {
     const double w = kLedWidth;
@@ -168,9 +161,10 @@ void drawStepButton(Canvas& out, const Canvas& panel) {
     keyOnto(art, under, 0, 0, kBlackKey, out);
 }
 
-void drawKickButton(Canvas& out, const Canvas& panel, int32_t x, const char* text) {
+void drawKickButton(Canvas& out, const Canvas& panel, const PanelControl& button, const char* text) {
     cairo_t* cr = out.cr();
-    const int32_t y = 321;
+    const int32_t x = button.x;
+    const int32_t y = button.y;
     const double w = kKickWidth;
     const double h = kKickImageHeight;
     // The kit draws these bitmaps opaque: both images start from the panel under

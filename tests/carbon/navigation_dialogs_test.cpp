@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "CFTestSupport.h"
-#include "DialogStandIns.h"
 #include "platform/carbon/DesktopNavigationDialogs.h"
 #include "platform/carbon/NavigationDialogs.h"
+#include "support/DialogStandIns.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-using cftest::TempFolder;
+using testsupport::TempFolder;
 
 using dialogtest::argsOf;
 using dialogtest::ScopedPath;
@@ -112,9 +112,9 @@ TEST(DesktopDialogLookup, TakesOnlyExecutableFilesFromAbsoluteEntries) {
     for (const char* dir : {"bin", "plain", "relative"}) mkdir(folder.file(dir).c_str(), 0755);
     standIn(folder.path(), "kdialog", "", 0);
     // A zenity that is not executable, one in a folder named relatively, and a folder named zenity.
-    folder.write("plain/zenity", "#!");
+    dialogtest::writeText(folder.file("plain/zenity"), "#!");
     chmod(folder.file("plain/zenity").c_str(), 0644);
-    folder.write("relative/zenity", "#!");
+    dialogtest::writeText(folder.file("relative/zenity"), "#!");
     chmod(folder.file("relative/zenity").c_str(), 0755);
     mkdir(folder.file("zenity").c_str(), 0755);
     ASSERT_EQ(chdir(folder.path().c_str()), 0);

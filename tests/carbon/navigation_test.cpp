@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "CFTestSupport.h"
+#include "corefoundation/CFTestSupport.h"
 #include "platform/carbon/Navigation.h"
 #include "platform/carbon/NavigationDialogs.h"
+#include "support/DialogStandIns.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using cftest::Ref;
-using cftest::TempFolder;
+using testsupport::TempFolder;
 
 std::string pathOf(const FSSpec& spec) {
     FSRef ref{};
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Navigation, NavigationReply, testing::ValuesIn(replyCas
 
 TEST(FileManager, NamesItemsThatDoNotExistAndNeverChangesOnesThatDo) {
     TempFolder folder;
-    ASSERT_TRUE(folder.write("kept.fxb", "contents"));
+    dialogtest::writeText(folder.file("kept.fxb"), "contents");
     ASSERT_EQ(mkdir(folder.file("sub").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0644), 0);
 

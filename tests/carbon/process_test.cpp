@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "CFTestSupport.h"
+#include "corefoundation/CFTestSupport.h"
 #include "platform/carbon/Processes.h"
 #include "platform/carbon/Resources.h"
 

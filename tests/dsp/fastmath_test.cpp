@@ -55,10 +55,16 @@ TEST(FastExp, StaysCloseToTheExponential) {
 }
 
 TEST(FastExp, ArgumentsOutsideTheDomainAreDefined) {
-    // Only that they compute without undefined behaviour (the sanitizer build checks).
-    (void)dsp::fastExp(std::numeric_limits<float>::quiet_NaN());
-    (void)dsp::fastExp(1e30f);
-    (void)dsp::fastExp(-1e30f);
+    // Far outside the domain the value means nothing, but it is computed
+    // without undefined behaviour (the sanitizer build checks that), is a
+    // finite number, never NaN, and the same on every call.
+    const float outside[] = {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 800.0f, -800.0f,
+                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float x : outside) {
+        const double v = dsp::fastExp(x);
+        EXPECT_TRUE(std::isfinite(v)) << "x = " << x << " gives " << v;
+        EXPECT_EQ(bitsOf(dsp::fastExp(x)), bitsOf(v)) << "x = " << x;
+    }
 }
 
 TEST(FastSin, WorkedValues) {

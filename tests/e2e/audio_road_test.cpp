@@ -12,6 +12,7 @@
 #include "HostProcess.h"
 #include "PluginHost.h"
 #include "WavFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -120,17 +121,9 @@ TEST(AudioRoad, EffectProcessesItsInputInPlaceAndApart) {
 
 class RenderCommand : public ::testing::Test {
 protected:
-    std::string dir;
-    void SetUp() override {
-        char pattern[] = "/tmp/cordane-render-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        dir = made;
-    }
-    void TearDown() override {
-        for (const char* name : {"/in.wav", "/inst.wav", "/fx.wav", "/bad.wav"}) unlink((dir + name).c_str());
-        rmdir(dir.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(folder.ok()); }
+    testsupport::TempFolder folder{"cordane-render"};
+    const std::string& dir = folder.path();
     static void expectAudible(const AudioData& audio, int32_t rate, int64_t frames) {
         EXPECT_EQ(audio.channels, 2);
         EXPECT_EQ(audio.sampleRate, rate);

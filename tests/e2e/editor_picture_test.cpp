@@ -5,13 +5,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "HostProcess.h"
 #include "resources/EditorBitmaps.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ using e2e::runHost;
 class EditorPicture : public testing::TestWithParam<const char*> {};
 
 TEST_P(EditorPicture, HostSavesTheWholeWindow) {
-    const std::string png = testing::TempDir() + "cordane_editor_" + std::to_string(getpid()) + ".png";
-    std::remove(png.c_str());
+    testsupport::TempFolder folder("cordane-editor");
+    ASSERT_TRUE(folder.ok());
+    const std::string png = folder.file("editor.png");
     ASSERT_EQ(runHost({"editor", GetParam(), "--png", png, "--idles", "2"}), 0);
 
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
@@ -41,16 +42,22 @@ TEST_P(EditorPicture, HostSavesTheWholeWindow) {
     }
     EXPECT_GT(colours.size(), 50u);
     cairo_surface_destroy(image);
-    std::remove(png.c_str());
 }
 
 TEST(EditorPictureUsage, BadArgumentsAreRefused) {
     EXPECT_EQ(runHost({"editor", CORDANE_INSTRUMENT_PLUGIN}), 2);
     EXPECT_EQ(runHost({"editor", "--png", "x.png"}), 2);
     EXPECT_EQ(runHost({"editor", CORDANE_INSTRUMENT_PLUGIN, "--png", "x.png", "--idles", "many"}), 2);
-    EXPECT_EQ(runHost({"editor", "/nonexistent/plugin.so", "--png", testing::TempDir() + "never.png"}), 1);
+    testsupport::TempFolder folder("cordane-editor");
+    EXPECT_EQ(runHost({"editor", "/nonexistent/plugin.so", "--png", folder.file("never.png")}), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, EditorPicture, testing::Values(CORDANE_INSTRUMENT_PLUGIN, CORDANE_EFFECT_PLUGIN));
+// Each case is named after its shared object (Cordane3, Cordane3FX).
+INSTANTIATE_TEST_SUITE_P(BothEditions, EditorPicture, testing::Values(CORDANE_INSTRUMENT_PLUGIN, CORDANE_EFFECT_PLUGIN),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name = name.substr(name.find_last_of('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

@@ -4,7 +4,6 @@
 // failures give an exit status.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "HostProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -110,22 +110,9 @@ Bytes readFile(const std::string& path) {
 
 class FileCommands : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/cordane-file-commands-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        folder = made;
-    }
-    void TearDown() override {
-        for (const std::string& f : made) unlink(f.c_str());
-        rmdir(folder.c_str());
-    }
-    std::string file(const std::string& name) {
-        made.push_back(folder + "/" + name);
-        return made.back();
-    }
-    std::string folder;
-    std::vector<std::string> made;
+    void SetUp() override { ASSERT_TRUE(folder.ok()); }
+    std::string file(const std::string& name) const { return folder.file(name); }
+    testsupport::TempFolder folder{"cordane-file-commands"};
 };
 
 struct Crossing {
@@ -201,9 +188,9 @@ TEST_F(FileCommands, FailuresEndWithAnExitStatus) {
         std::vector<std::string> args;
         int status;
     } cases[] = {
-        {"missing file", {"program", "load", CORDANE_INSTRUMENT_PLUGIN, folder + "/missing.fxp"}, 1},
+        {"missing file", {"program", "load", CORDANE_INSTRUMENT_PLUGIN, file("missing.fxp")}, 1},
         {"not a Cordane3 file", {"bank", "load", CORDANE_INSTRUMENT_PLUGIN, text}, 1},
-        {"no such folder", {"bank", "save", CORDANE_INSTRUMENT_PLUGIN, folder + "/no/such.fxb"}, 1},
+        {"no such folder", {"bank", "save", CORDANE_INSTRUMENT_PLUGIN, file("no/such.fxb")}, 1},
         {"program out of range", {"program", "save", CORDANE_EFFECT_PLUGIN, fxp, "--program", "158"}, 1},
         {"unknown parameter", {"program", "save", CORDANE_EFFECT_PLUGIN, fxp, "--param", "Nothing=0.5"}, 1},
         {"no plug-in", {"program", "load", "/nonexistent/plugin.so", fxp}, 1},

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PluginHost.h"
@@ -28,69 +30,128 @@ const Product kProducts[] = {
     {CORDANE_EFFECT_PLUGIN, "KVDQ", 158, 2, false, "FIL Lowpass", "PAD Vocal"},
 };
 
+// In test output a product is its unique ID, an answer its name.
+void PrintTo(const Product& p, std::ostream* os) { *os << p.id; }
+
 class PluginEntry : public ::testing::TestWithParam<Product> {};
 
-TEST_P(PluginEntry, AnswersAsTheProductItIs) {
-    const Product& p = GetParam();
+// One answer of a product to a host's question, asked of a freshly loaded and
+// opened instance (48 kHz, blocks of 256).
+struct Answer {
+    const char* name;
+    void (*check)(PluginHost& host, const Product& p);
+};
+
+const Answer kAnswers[] = {
+    {"Identity",
+     [](PluginHost& host, const Product& p) {
+         EXPECT_EQ(fourCharText(host.effect()->uniqueID), p.id);
+         EXPECT_EQ(host.effectName(), "Cordane3");
+         EXPECT_EQ(host.productString(), "Cordane3");
+         EXPECT_EQ(host.dispatch(effGetVendorVersion), 1000);
+     }},
+    {"Counts",
+     [](PluginHost& host, const Product& p) {
+         AEffect* e = host.effect();
+         EXPECT_EQ(e->numPrograms, p.programs);
+         EXPECT_EQ(e->numParams, 48);
+         EXPECT_EQ(e->numInputs, p.inputs);
+         EXPECT_EQ(e->numOutputs, 2);
+     }},
+    {"Flags",
+     [](PluginHost& host, const Product& p) {
+         EXPECT_EQ((host.effect()->flags & effFlagsIsSynth) != 0, p.synth);
+         EXPECT_NE(host.effect()->flags & effFlagsCanReplacing, 0);
+     }},
+    {"CategoryAndVstVersion",
+     [](PluginHost& host, const Product&) {
+         EXPECT_EQ(host.dispatch(effGetPlugCategory), kPlugCategEffect);
+         EXPECT_EQ(host.dispatch(effGetVstVersion), kVstVersion);
+     }},
+    {"CanDo",
+     [](PluginHost& host, const Product&) {
+         char canDo[] = "receiveVstTimeInfo";
+         EXPECT_EQ(host.dispatch(effCanDo, 0, 0, canDo), 1);
+         char cannot[] = "receiveVstEvent";
+         EXPECT_EQ(host.dispatch(effCanDo, 0, 0, cannot), -1);
+     }},
+    {"AsksForMidi", [](PluginHost& host, const Product&) { EXPECT_GE(host.wantMidiCount(), 1); }},
+    {"ParameterTexts",
+     [](PluginHost& host, const Product&) {
+         EXPECT_EQ(host.parameterName(0), "Filtertype");
+         EXPECT_EQ(host.parameterLabel(1), "Hz");
+         EXPECT_EQ(host.parameterDisplay(47), "");
+     }},
+    {"ParameterPastTheEndTexts",
+     [](PluginHost& host, const Product&) {
+         EXPECT_EQ(host.parameterName(48), "?");
+         EXPECT_EQ(host.parameterDisplay(48), "Error");
+     }},
+    {"FirstAndLastProgram",
+     [](PluginHost& host, const Product& p) {
+         EXPECT_EQ(host.dispatch(effGetProgram), 0);
+         EXPECT_EQ(host.programName(), p.firstProgram);
+         bool ok = false;
+         EXPECT_EQ(host.programNameIndexed(p.programs - 1, &ok), p.lastProgram);
+         EXPECT_TRUE(ok);
+     }},
+    {"ProgramNamePastTheEndIsRefused",
+     [](PluginHost& host, const Product& p) {
+         bool ok = true;
+         host.programNameIndexed(p.programs, &ok);
+         EXPECT_FALSE(ok);
+     }},
+    {"ProgramsOutsideTheRangeAreIgnored",
+     [](PluginHost& host, const Product& p) {
+         host.dispatch(effSetProgram, 0, p.programs - 1);
+         EXPECT_EQ(host.dispatch(effGetProgram), p.programs - 1);
+         host.dispatch(effSetProgram, 0, p.programs);
+         host.dispatch(effSetProgram, 0, -1);
+         host.dispatch(effSetProgram, 0, static_cast<intptr_t>(1) << 40);
+         EXPECT_EQ(host.dispatch(effGetProgram), p.programs - 1);
+     }},
+    {"ProgramNameIsCutTo23Characters",
+     [](PluginHost& host, const Product&) {
+         char name[] = "A name of thirty characters..";
+         host.dispatch(effSetProgramName, 0, 0, name);
+         EXPECT_EQ(host.programName(), "A name of thirty charac");
+     }},
+    {"ParameterRoundTrip",
+     [](PluginHost& host, const Product&) {
+         host.setParameter(1, 0.5f);
+         EXPECT_EQ(host.getParameter(1), 0.5f);
+         EXPECT_EQ(host.parameterDisplay(1), "1013");
+     }},
+    {"ParameterPastTheEndIsIgnored",
+     [](PluginHost& host, const Product&) {
+         host.setParameter(99, 0.5f);
+         EXPECT_EQ(host.getParameter(99), 0.0f);
+     }},
+    {"TextRequestsWithoutABufferAreRefused",
+     [](PluginHost& host, const Product&) {
+         EXPECT_EQ(host.dispatch(effGetParamName, 0, 0, nullptr), 0);
+         EXPECT_EQ(host.dispatch(effCanDo, 0, 0, nullptr), 0);
+     }},
+};
+
+void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
+
+class PluginAnswer : public ::testing::TestWithParam<std::tuple<Product, Answer>> {};
+
+TEST_P(PluginAnswer, IsTheProducts) {
+    const auto& [product, answer] = GetParam();
     std::string error;
-    auto host = PluginHost::load(p.path, &error);
+    auto host = PluginHost::load(product.path, &error);
     ASSERT_TRUE(host) << error;
-    AEffect* e = host->effect();
     host->open(48000.0f, 256);
-
-    EXPECT_EQ(fourCharText(e->uniqueID), p.id);
-    EXPECT_EQ(e->numPrograms, p.programs);
-    EXPECT_EQ(e->numParams, 48);
-    EXPECT_EQ(e->numInputs, p.inputs);
-    EXPECT_EQ(e->numOutputs, 2);
-    EXPECT_EQ((e->flags & effFlagsIsSynth) != 0, p.synth);
-    EXPECT_NE(e->flags & effFlagsCanReplacing, 0);
-    EXPECT_EQ(host->effectName(), "Cordane3");
-    EXPECT_EQ(host->productString(), "Cordane3");
-    EXPECT_EQ(host->dispatch(effGetVendorVersion), 1000);
-    EXPECT_EQ(host->dispatch(effGetPlugCategory), kPlugCategEffect);
-    EXPECT_EQ(host->dispatch(effGetVstVersion), kVstVersion);
-    char canDo[] = "receiveVstTimeInfo";
-    EXPECT_EQ(host->dispatch(effCanDo, 0, 0, canDo), 1);
-    char cannot[] = "receiveVstEvent";
-    EXPECT_EQ(host->dispatch(effCanDo, 0, 0, cannot), -1);
-    EXPECT_GE(host->wantMidiCount(), 1);
-
-    EXPECT_EQ(host->parameterName(0), "Filtertype");
-    EXPECT_EQ(host->parameterLabel(1), "Hz");
-    EXPECT_EQ(host->parameterName(48), "?");
-    EXPECT_EQ(host->parameterDisplay(48), "Error");
-    EXPECT_EQ(host->parameterDisplay(47), "");
-
-    EXPECT_EQ(host->dispatch(effGetProgram), 0);
-    EXPECT_EQ(host->programName(), p.firstProgram);
-    bool ok = false;
-    EXPECT_EQ(host->programNameIndexed(p.programs - 1, &ok), p.lastProgram);
-    EXPECT_TRUE(ok);
-    host->programNameIndexed(p.programs, &ok);
-    EXPECT_FALSE(ok);
-
-    host->dispatch(effSetProgram, 0, p.programs - 1);
-    EXPECT_EQ(host->dispatch(effGetProgram), p.programs - 1);
-    host->dispatch(effSetProgram, 0, p.programs);
-    host->dispatch(effSetProgram, 0, -1);
-    host->dispatch(effSetProgram, 0, static_cast<intptr_t>(1) << 40);
-    EXPECT_EQ(host->dispatch(effGetProgram), p.programs - 1);
-
-    char name[] = "A name of thirty characters..";
-    host->dispatch(effSetProgramName, 0, 0, name);
-    EXPECT_EQ(host->programName(), "A name of thirty charac");
-
-    host->setParameter(1, 0.5f);
-    EXPECT_EQ(host->getParameter(1), 0.5f);
-    EXPECT_EQ(host->parameterDisplay(1), "1013");
-    host->setParameter(99, 0.5f);
-    EXPECT_EQ(host->getParameter(99), 0.0f);
-
-    // Text requests without a buffer are refused, not crashed on.
-    EXPECT_EQ(host->dispatch(effGetParamName, 0, 0, nullptr), 0);
-    EXPECT_EQ(host->dispatch(effCanDo, 0, 0, nullptr), 0);
+    answer.check(*host, product);
 }
+
+// Each case is named <unique ID>_<answer>, e.g. KVDX_Identity.
+INSTANTIATE_TEST_SUITE_P(BothEditions, PluginAnswer, ::testing::Combine(::testing::ValuesIn(kProducts), ::testing::ValuesIn(kAnswers)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).id) + "_" + std::get<1>(info.param).name;
+                         });
 
 TEST_P(PluginEntry, ExportsOnlyTheHostEntryPoints) {
     void* library = dlopen(GetParam().path, RTLD_NOW | RTLD_LOCAL);

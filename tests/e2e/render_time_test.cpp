@@ -17,6 +17,7 @@
 #include "HostProcess.h"
 #include "PluginHost.h"
 #include "WavFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -51,14 +52,10 @@ std::vector<Setting> probePatch(int32_t dest) {
 
 class RenderTime : public ::testing::Test {
 protected:
-    std::string dir;
-    std::vector<std::string> made;
+    testsupport::TempFolder folder{"cordane-render-time"};
 
     void SetUp() override {
-        char pattern[] = "/tmp/cordane-render-time-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        ASSERT_NE(folder, nullptr);
-        dir = folder;
+        ASSERT_TRUE(folder.ok());
         // Half a second of a 220 Hz sine, and of silence.
         AudioData sine, silence;
         sine.sampleRate = silence.sampleRate = 44100;
@@ -71,15 +68,7 @@ protected:
         ASSERT_TRUE(writeWav(file("sine.wav"), sine, &error)) << error;
         ASSERT_TRUE(writeWav(file("silence.wav"), silence, &error)) << error;
     }
-    void TearDown() override {
-        for (const std::string& f : made) unlink(f.c_str());
-        rmdir(dir.c_str());
-    }
-    std::string file(const std::string& name) {
-        const std::string path = dir + "/" + name;
-        if (std::find(made.begin(), made.end(), path) == made.end()) made.push_back(path);
-        return path;
-    }
+    std::string file(const std::string& name) const { return folder.file(name); }
 
     // Renders the effect with the probe patch on `input`; returns the samples
     // (empty when the command failed).

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the editor tests: an engine made as the product makes it
-// (with the editor factory), driven through its dispatcher as a host drives it,
-// and lookups of the window's views.
+// (with the editor factory, on the scripted host), driven through its
+// dispatcher as a host drives it, and lookups of the window's views.
 
 #include <memory>
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
 #include "platform/vstgui/vstgui.h"
+#include "support/ScriptedHost.h"
 
 // Readable rectangles in test failures.
 inline void PrintTo(const CRect& r, std::ostream* os) {
@@ -21,13 +22,8 @@ inline void PrintTo(const CRect& r, std::ostream* os) {
 
 namespace editortest {
 
-// A host that answers only the version request.
-inline intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? kVstVersion : 0;
-}
-
 struct EditorBench {
-    std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&hostCallback, makeVornEditor);
+    std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
 
     VornEditor* editor() const { return static_cast<VornEditor*>(engine->getEditor()); }
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {

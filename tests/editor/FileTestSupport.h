@@ -1,12 +1,13 @@
 #pragma once
-// Pieces of the program-file tests: an engine with its editor on a host that
-// counts what the plug-in asks of it, a builder of program and bank files
-// written independently of the editor's writers, and a private temporary folder.
+// Pieces of the program-file tests: an engine with its editor on the scripted
+// host (which counts what the plug-in asks of it), a builder of program and
+// bank files written independently of the editor's writers, and files in the
+// tests' temporary folders.
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,8 @@
 #include "editor/EditorFactory.h"
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
+#include "support/ScriptedHost.h"
+#include "support/TempFolder.h"
 
 namespace filetest {
 
@@ -31,35 +34,12 @@ inline constexpr const char* kOwnId = kIsInstrument ? "KVDX" : "KVDQ";
 inline constexpr const char* kOtherId = kIsInstrument ? "KVDQ" : "KVDX";
 inline constexpr int32_t kOtherPrograms = kIsInstrument ? 158 : 159;
 
-// What the plug-in asked of its host.
-struct HostRecord {
-    int automations = 0;
-    int updateDisplays = 0;
-};
-inline HostRecord* currentRecord = nullptr;
-
-inline intptr_t recordingHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    if (opcode == audioMasterVersion) return kVstVersion;
-    if (currentRecord != nullptr) {
-        if (opcode == audioMasterAutomate) ++currentRecord->automations;
-        if (opcode == audioMasterUpdateDisplay) ++currentRecord->updateDisplays;
-    }
-    return 0;
-}
-
-// An engine made as the product makes it, with its editor, on the recording host.
+// An engine made as the product makes it, with its editor, on the scripted host.
 struct FileBench {
-    HostRecord host;
-    std::unique_ptr<VornAudio> engine;
+    testsupport::ScopedHost scripted;
+    testsupport::ScriptedHost& host = scripted.host;
+    std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
 
-    FileBench() {
-        currentRecord = &host;
-        engine = std::make_unique<VornAudio>(&recordingHost, makeVornEditor);
-    }
-    ~FileBench() {
-        engine.reset();
-        currentRecord = nullptr;
-    }
     VornEditor& editor() const { return *static_cast<VornEditor*>(engine->getEditor()); }
     std::string programName() const {
         char name[kVstMaxProgNameLen + 1] = {};
@@ -137,60 +117,29 @@ inline uint32_t be32(const uint8_t* at) {
            (static_cast<uint32_t>(at[2]) << 8) | at[3];
 }
 
-// A private temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/cordane-files-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        root_ = made != nullptr ? made : "";
+// Files in the tests' temporary folders (support/TempFolder.h).
+inline void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+inline Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+// The names in a folder, sorted.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) out.push_back(e->d_name);
+        closedir(d);
     }
-    ~TempFolder() { removeTree(root_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path(const std::string& name) const { return root_ + "/" + name; }
-    const std::string& root() const { return root_; }
-
-    void write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool exists(const std::string& name) const {
-        struct stat info {};
-        return lstat(path(name).c_str(), &info) == 0;
-    }
-    // The names in the folder.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        if (DIR* d = opendir(root_.c_str())) {
-            while (dirent* e = readdir(d))
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) out.push_back(e->d_name);
-            closedir(d);
-        }
-        return out;
-    }
-
-private:
-    static void removeTree(const std::string& path) {
-        if (path.empty()) return;
-        if (DIR* d = opendir(path.c_str())) {
-            while (dirent* e = readdir(d)) {
-                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-                const std::string child = path + "/" + e->d_name;
-                struct stat info {};
-                if (lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) removeTree(child);
-                else unlink(child.c_str());
-            }
-            closedir(d);
-        }
-        rmdir(path.c_str());
-    }
-    std::string root_;
-};
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 }  // namespace filetest

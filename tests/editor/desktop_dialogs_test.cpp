@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "../carbon/DialogStandIns.h"
-#include "FileTestSupport.h"
 #include "editor/FileDialogs.h"
+#include "editor/FileTestSupport.h"
 #include "platform/carbon/NavigationDialogs.h"
+#include "support/DialogStandIns.h"
 
 namespace {
 
-using filetest::TempFolder;
+using filetest::exists;
+using filetest::namesIn;
+using filetest::readBytes;
+using filetest::writeBytes;
+using testsupport::TempFolder;
 
 using dialogtest::argsOf;
 using dialogtest::ScopedPath;
@@ -22,19 +26,19 @@ using dialogtest::standIn;
 
 TEST(DesktopDialogCommands, ABankSavedAndLoadedThroughZenityReachesTheOddPathAsItIs) {
     TempFolder folder;
-    const std::string target = folder.path("-it's \"odd\" bank .fxb");
-    standIn(folder.root(), "zenity", target + "\n", 0);
-    const ScopedPath path(folder.path("bin"));
+    const std::string target = folder.file("-it's \"odd\" bank .fxb");
+    standIn(folder.path(), "zenity", target + "\n", 0);
+    const ScopedPath path(folder.file("bin"));
     setNavigationDialogs(nullptr);  // the desktop's
 
     filetest::FileBench bench;
     bench.fillPrograms();
     EXPECT_TRUE(bench.editor().fxbSave());
-    EXPECT_EQ(argsOf(folder.root(), "zenity"),
+    EXPECT_EQ(argsOf(folder.path(), "zenity"),
               (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite", "--filename=user.fxb",
                                         "--title=Save Cordane3 bank"}));
-    ASSERT_TRUE(folder.exists("-it's \"odd\" bank .fxb"));
-    EXPECT_EQ(folder.read("-it's \"odd\" bank .fxb").size(), programfile::kBankSize);
+    ASSERT_TRUE(exists(folder.file("-it's \"odd\" bank .fxb")));
+    EXPECT_EQ(readBytes(folder.file("-it's \"odd\" bank .fxb")).size(), programfile::kBankSize);
 
     std::strcpy(bench.engine->programs[2].name, "Changed");
     EXPECT_TRUE(bench.editor().fxbLoad());

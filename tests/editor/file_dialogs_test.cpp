@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "FileTestSupport.h"
 #include "editor/FileDialogs.h"
+#include "editor/FileTestSupport.h"
 #include "platform/carbon/NavigationDialogs.h"
 
 namespace {
 
-using filetest::TempFolder;
+using filetest::exists;
+using filetest::namesIn;
+using filetest::readBytes;
+using filetest::writeBytes;
+using testsupport::TempFolder;
 
 constexpr char kUntouched = '#';
 
@@ -55,13 +59,13 @@ class FileDialog : public testing::TestWithParam<DialogCase> {};
 TEST_P(FileDialog, HandsOverAWholePathOrNone) {
     const DialogCase& c = GetParam();
     TempFolder folder;
-    folder.write("sound.fxp", filetest::Bytes{1, 2, 3});
-    ASSERT_EQ(mkdir(folder.path("sub").c_str(), 0755), 0);
-    const std::vector<std::string> before = folder.names();
+    writeBytes(folder.file("sound.fxp"), filetest::Bytes{1, 2, 3});
+    ASSERT_EQ(mkdir(folder.file("sub").c_str(), 0755), 0);
+    const std::vector<std::string> before = namesIn(folder.path());
 
     ScriptedNavigationDialogs dialogs;
     ScopedNavigationDialogs installed(dialogs);
-    const std::string chosen = c.asGiven ? c.chosen : folder.path(c.chosen);
+    const std::string chosen = c.asGiven ? c.chosen : folder.file(c.chosen);
     dialogs.answers.push_back({c.outcome, chosen});
 
     char path[kNavPathSize];
@@ -70,11 +74,11 @@ TEST_P(FileDialog, HandsOverAWholePathOrNone) {
                               : SimpleNavGetFile(path, "Load it", "Load");
     if (c.result == 0 || c.result == -1) EXPECT_EQ(result, c.result);
     else EXPECT_TRUE(result != 0 && result != -1) << result;
-    if (result == 0) EXPECT_EQ(std::string(path), folder.path(c.path));
+    if (result == 0) EXPECT_EQ(std::string(path), folder.file(c.path));
     else EXPECT_TRUE(untouched(path));
     // Nothing is made, changed or left behind by asking.
-    EXPECT_EQ(folder.names(), before);
-    EXPECT_EQ(folder.read("sound.fxp"), (filetest::Bytes{1, 2, 3}));
+    EXPECT_EQ(namesIn(folder.path()), before);
+    EXPECT_EQ(readBytes(folder.file("sound.fxp")), (filetest::Bytes{1, 2, 3}));
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].defaultName, c.save ? "user.fxp" : "");
 }
@@ -84,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FileDialog, testing::ValuesIn(kDialogCases),
 
 // A folder path that leaves `room` bytes of a 512-byte buffer for what follows it.
 std::string folderLeaving(const TempFolder& folder, size_t room) {
-    std::string path = folder.root();
+    std::string path = folder.path();
     std::string step = "/" + std::string(100, 'd');
     while (path.size() + step.size() + room + 1 < kNavPathSize) {
         path += step;
@@ -139,10 +143,10 @@ TEST(FileDialogLimits, APathOfMoreThan511BytesIsRefusedWhole) {
 
 TEST(FileDialogConversion, AProbeFileIsMadeOnlyForAnItemThatDoesNotExistAndRemoved) {
     TempFolder folder;
-    folder.write("kept.fxp", filetest::Bytes{9, 8, 7});
-    ASSERT_EQ(mkdir(folder.path("sub").c_str(), 0755), 0);
+    writeBytes(folder.file("kept.fxp"), filetest::Bytes{9, 8, 7});
+    ASSERT_EQ(mkdir(folder.file("sub").c_str(), 0755), 0);
     struct stat before {};
-    ASSERT_EQ(stat(folder.path("kept.fxp").c_str(), &before), 0);
+    ASSERT_EQ(stat(folder.file("kept.fxp").c_str(), &before), 0);
 
     const struct {
         const char* label;
@@ -157,27 +161,27 @@ TEST(FileDialogConversion, AProbeFileIsMadeOnlyForAnItemThatDoesNotExistAndRemov
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         FSSpec spec{};
-        ASSERT_TRUE(carbon_detail::specOfPath(folder.path(c.item).c_str(), &spec));
+        ASSERT_TRUE(carbon_detail::specOfPath(folder.file(c.item).c_str(), &spec));
         char path[kNavPathSize];
         std::memset(path, kUntouched, sizeof path);
         EXPECT_EQ(convertFSSpecToPath(path, kNavPathSize, &spec), c.converted);
-        if (c.converted) EXPECT_EQ(std::string(path), folder.path(c.item));
+        if (c.converted) EXPECT_EQ(std::string(path), folder.file(c.item));
         else EXPECT_TRUE(untouched(path));
-        EXPECT_EQ(folder.names().size(), 2u) << "only kept.fxp and sub";
+        EXPECT_EQ(namesIn(folder.path()).size(), 2u) << "only kept.fxp and sub";
 
         // One byte short: not converted, buffer untouched, no probe left either.
-        const unsigned long whole = folder.path(c.item).size() + 1;
+        const unsigned long whole = folder.file(c.item).size() + 1;
         std::memset(path, kUntouched, sizeof path);
         EXPECT_FALSE(convertFSSpecToPath(path, whole - 1, &spec));
         EXPECT_TRUE(untouched(path));
-        EXPECT_EQ(folder.names().size(), 2u);
+        EXPECT_EQ(namesIn(folder.path()).size(), 2u);
     }
     struct stat after {};
-    ASSERT_EQ(stat(folder.path("kept.fxp").c_str(), &after), 0);
+    ASSERT_EQ(stat(folder.file("kept.fxp").c_str(), &after), 0);
     EXPECT_EQ(after.st_size, before.st_size);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    EXPECT_EQ(folder.read("kept.fxp"), (filetest::Bytes{9, 8, 7}));
+    EXPECT_EQ(readBytes(folder.file("kept.fxp")), (filetest::Bytes{9, 8, 7}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The editor window as open() builds it: every control at its rectangle with
-// its bitmap, the menus with their lists, colours and columns, the display's
-// first lines, and the window size the host is told before the first opening.
+// The editor window as open() builds it from the layout table
+// (resources/EditorLayout.h): every control at its rectangle with its bitmap,
+// inside the window and clear of every other control, the menus with their
+// lists, colours and columns, the display's first lines, and the window size
+// the host is told before the first opening.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +14,14 @@
 #include "EditorTestSupport.h"
 #include "editions/EditionTraits.h"
 #include "resources/EditorBitmaps.h"
+#include "resources/EditorLayout.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using editortest::EditorBench;
+using panel::ControlKind;
+using panel::PanelControl;
 
 struct Size {
     CCoord w;
@@ -29,51 +35,24 @@ Size bitmapSize(int32_t id) {
     return {0, 0};
 }
 
-enum class Kind { BigKnob, SmallKnob, Step, Rocker, Kick, File, Credits };
+CRect rectOf(const PanelControl& c) { return CRect(c.x, c.y, c.x + c.w, c.y + c.h); }
 
-struct Placed {
-    long tag;
-    Kind kind;
-    CCoord x;
-    CCoord y;
-    int32_t bitmap;  // resource number of the control's background
-};
-
-// The layout table, control by control.
-const Placed kLayout[] = {
-    {1, Kind::BigKnob, 122, 11, 128},     {4, Kind::BigKnob, 122, 76, 128},     {2, Kind::SmallKnob, 189, 19, 128},
-    {5, Kind::SmallKnob, 189, 83, 128},   {8, Kind::SmallKnob, 463, 80, 128},   {9, Kind::SmallKnob, 556, 21, 128},
-    {10, Kind::SmallKnob, 556, 80, 128},  {11, Kind::SmallKnob, 46, 148, 128},  {14, Kind::SmallKnob, 236, 148, 128},
-    {16, Kind::SmallKnob, 46, 207, 128},  {19, Kind::SmallKnob, 236, 207, 128}, {21, Kind::SmallKnob, 385, 148, 128},
-    {22, Kind::SmallKnob, 431, 148, 128}, {24, Kind::SmallKnob, 503, 148, 128}, {29, Kind::SmallKnob, 492, 266, 128},
-    {102, Kind::Rocker, 83, 143, 130},    {103, Kind::Rocker, 83, 201, 130},    {104, Kind::Rocker, 333, 261, 130},
-    {105, Kind::Rocker, 509, 203, 130},   {110, Kind::Rocker, 50, 321, 130},    {47, Kind::Kick, 436, 321, 136},
-    {106, Kind::Kick, 402, 321, 137},     {107, Kind::Kick, 333, 321, 139},     {108, Kind::Kick, 368, 321, 138},
-    {111, Kind::File, 264, 322, 128},     {112, Kind::File, 299, 322, 128},     {113, Kind::File, 264, 340, 128},
-    {114, Kind::File, 299, 340, 128},     {152, Kind::Credits, 520, 312, 132},
-};
-
+// The columns of the step buttons and step LEDs: 59 + (int)(i x 15.85) and
+// 62 + (int)(i x 15.8) in single precision.
 const CCoord kStepX[16] = {59, 74, 90, 106, 122, 138, 154, 169, 185, 201, 217, 233, 249, 265, 280, 296};
 const CCoord kLedX[16] = {62, 77, 93, 109, 125, 141, 156, 172, 188, 204, 220, 235, 251, 267, 283, 299};
 
-struct MenuRow {
+// The list each parameter menu shows.
+struct MenuList {
     long tag;
-    CCoord x;
-    CCoord y;
     NameList list;
     long count;
-    unsigned char grey[3];
 };
-
-const MenuRow kMenuRows[] = {
-    {0, 56, 29, FilterList, 58, {114, 114, 114}},     {3, 56, 92, FilterList, 58, {107, 107, 107}},
-    {7, 446, 29, DistList, 12, {56, 56, 56}},         {6, 217, 59, RoutingList, 8, {100, 100, 100}},
-    {25, 537, 156, DelayList, 18, {36, 36, 36}},      {23, 392, 218, EnvDestList, 17, {49, 49, 49}},
-    {15, 275, 155, LFO1DestList, 18, {74, 75, 75}},   {20, 275, 213, LFO2DestList, 18, {64, 64, 64}},
-    {13, 174, 155, LFOShapeList, 15, {92, 92, 92}},   {18, 174, 213, LFOShapeList, 15, {78, 78, 78}},
-    {12, 110, 155, LFOSyncList, 25, {92, 92, 92}},    {17, 110, 213, LFOSyncList, 25, {78, 78, 78}},
-    {26, 537, 213, DelaySyncList, 12, {33, 33, 33}},  {27, 362, 272, StepSyncList, 25, {46, 46, 46}},
-    {30, 528, 272, LFOStepDestList, 21, {30, 30, 30}}, {28, 426, 272, StepShapeList, 20, {41, 41, 41}},
+const MenuList kMenuLists[] = {
+    {0, FilterList, 58},    {3, FilterList, 58},     {7, DistList, 12},       {6, RoutingList, 8},
+    {25, DelayList, 18},    {23, EnvDestList, 17},   {15, LFO1DestList, 18},  {20, LFO2DestList, 18},
+    {13, LFOShapeList, 15}, {18, LFOShapeList, 15},  {12, LFOSyncList, 25},   {17, LFOSyncList, 25},
+    {26, DelaySyncList, 12}, {27, StepSyncList, 25}, {30, LFOStepDestList, 21}, {28, StepShapeList, 20},
 };
 
 bool sameColour(const CColor& a, const CColor& b) {
@@ -117,53 +96,67 @@ TEST(EditorWindow, RectangleBeforeFirstOpenIsTheBackgroundBitmapSize) {
 }
 
 TEST_F(EditorLayout, EveryControlSitsAtItsRectangleWithItsBitmap) {
-    for (const Placed& p : kLayout) {
+    for (const PanelControl& p : panel::kControls) {
+        if (p.kind == ControlKind::Menu || p.kind == ControlKind::Led || p.kind == ControlKind::Display) continue;
         SCOPED_TRACE("tag " + std::to_string(p.tag));
         CControl* c = bench.control(p.tag);
         ASSERT_NE(c, nullptr);
+        // The size each kind of control has, and the resource its background shows.
         Size size{};
+        int32_t background = p.bitmap;
         switch (p.kind) {
-            case Kind::BigKnob:
-            case Kind::SmallKnob: {
+            case ControlKind::BigKnob:
+            case ControlKind::SmallKnob: {
                 auto* knob = dynamic_cast<CKnob*>(c);
                 ASSERT_NE(knob, nullptr);
-                const bool big = p.kind == Kind::BigKnob;
+                const bool big = p.kind == ControlKind::BigKnob;
                 size = big ? Size{40, 40} : Size{26, 26};
                 ASSERT_NE(knob->getHandleBitmap(), nullptr);
                 EXPECT_EQ(knob->getHandleBitmap()->getResourceID(), big ? 131 : 133);
                 EXPECT_EQ(knob->getInsetValue(), 6);
                 EXPECT_TRUE(knob->getTransparency());
+                background = 128;
                 break;
             }
-            case Kind::Rocker:
+            case ControlKind::Rocker:
                 ASSERT_NE(dynamic_cast<CRockerSwitch*>(c), nullptr);
                 size = {bitmapSize(130).w, bitmapSize(130).h / 3};
+                EXPECT_EQ(p.bitmap, 130);
                 break;
-            case Kind::Kick:
+            case ControlKind::KickButton:
                 ASSERT_NE(dynamic_cast<CKickButton*>(c), nullptr);
                 size = {bitmapSize(p.bitmap).w, bitmapSize(p.bitmap).h / 2};
                 break;
-            case Kind::File:
+            case ControlKind::FileButton:
                 ASSERT_NE(dynamic_cast<CKickButton*>(c), nullptr);
                 size = {32, 12};
                 EXPECT_TRUE(c->getTransparency());
+                EXPECT_EQ(p.bitmap, 128);
                 break;
-            case Kind::Credits: {
+            case ControlKind::Credits: {
                 auto* splash = dynamic_cast<CSplashScreen*>(c);
                 ASSERT_NE(splash, nullptr);
                 size = {60, 60};
                 EXPECT_FALSE(splash->isShown());
                 EXPECT_EQ(splash->getBitmapTransparency(), 255);
+                EXPECT_EQ(p.bitmap, 132);
                 break;
             }
             default:
+                ADD_FAILURE() << "a control kind without a check";
                 break;
         }
         EXPECT_EQ(c->getViewRect(), CRect(p.x, p.y, p.x + size.w, p.y + size.h));
+        EXPECT_EQ(c->getViewRect(), rectOf(p));
         ASSERT_NE(c->getBackground(), nullptr);
-        EXPECT_EQ(c->getBackground()->getResourceID(), p.bitmap);
+        EXPECT_EQ(c->getBackground()->getResourceID(), background);
         EXPECT_EQ(c->getListener(), bench.editor());
     }
+    // The kick buttons show their own bitmaps: copy, paste, default and random.
+    EXPECT_EQ(panel::controlByTag(kTagCopy).bitmap, 139);
+    EXPECT_EQ(panel::controlByTag(kTagPaste).bitmap, 138);
+    EXPECT_EQ(panel::controlByTag(kTagDefault).bitmap, 137);
+    EXPECT_EQ(panel::controlByTag(kTagRandom).bitmap, 136);
 }
 
 TEST_F(EditorLayout, StepButtonsAndLedsSitOnTheirColumns) {
@@ -180,8 +173,9 @@ TEST_F(EditorLayout, StepButtonsAndLedsSitOnTheirColumns) {
     const Size led = bitmapSize(129);
     std::set<std::pair<CCoord, CCoord>> expected;
     for (CCoord x : kLedX) expected.insert({x, 259});
-    expected.insert({338, 155});
-    expected.insert({338, 214});
+    for (const PanelControl& c : panel::kControls)
+        if (c.kind == ControlKind::Led) expected.insert({c.x, c.y});
+    EXPECT_EQ(expected.size(), 18u);
     std::set<std::pair<CCoord, CCoord>> found;
     for (CMovieBitmap* m : bench.all<CMovieBitmap>()) {
         const CRect& r = m->getViewRect();
@@ -201,7 +195,8 @@ TEST_F(EditorLayout, DisplaySitsAtItsPlaceWithTheBuildersLines) {
     CScope* scope = scopes[0];
     EXPECT_EQ(scope, bench.editor()->display);
     const Size display = bitmapSize(134);
-    EXPECT_EQ(scope->getViewRect(), CRect(280, 12, 280 + display.w, 12 + display.h));
+    const PanelControl& place = panel::firstOf(ControlKind::Display);
+    EXPECT_EQ(scope->getViewRect(), CRect(place.x, place.y, place.x + display.w, place.y + display.h));
     EXPECT_EQ(scope->width, 134);
     EXPECT_EQ(scope->mode, 2);
     EXPECT_STREQ(scope->textLines[0], "");
@@ -214,6 +209,7 @@ TEST_F(EditorLayout, WindowHoldsExactlyTheControlsOfTheLayout) {
     // display, 15 knobs, 16 + 1 menus, 16 step buttons, 18 LEDs, 5 rockers,
     // 4 kick buttons, 4 file buttons, the credits view.
     EXPECT_EQ(bench.views().size(), 81u);
+    EXPECT_EQ(bench.views().size(), panel::kControls.size() + 2 * panel::kStepCount);
     EXPECT_EQ(bench.all<CKnob>().size(), 15u);
     EXPECT_EQ(bench.all<COptionMenu>().size(), 17u);
     EXPECT_EQ(bench.all<COnOffButton>().size(), 16u);
@@ -222,13 +218,25 @@ TEST_F(EditorLayout, WindowHoldsExactlyTheControlsOfTheLayout) {
     EXPECT_EQ(bench.all<CSplashScreen>().size(), 1u);
     // Parameter 47 has no control; tag 47 is the random-patch button.
     EXPECT_NE(dynamic_cast<CKickButton*>(bench.control(47)), nullptr);
-    // Every control lies inside the window.
+}
+
+TEST_F(EditorLayout, EveryViewLiesInsideTheWindowAndClearOfEveryOther) {
     CRect window;
     bench.frame()->getViewSize(window);
-    for (CView* v : bench.views()) {
-        CRect r = v->getViewRect();
-        r.bound(window);
-        EXPECT_EQ(r, v->getViewRect());
+    const std::vector<CView*> views = bench.views();
+    for (size_t i = 0; i < views.size(); ++i) {
+        const CRect a = views[i]->getViewRect();
+        CRect inside = a;
+        inside.bound(window);
+        EXPECT_EQ(inside, a) << "view " << i;
+        EXPECT_GT(a.width(), 0) << "view " << i;
+        EXPECT_GT(a.height(), 0) << "view " << i;
+        for (size_t j = i + 1; j < views.size(); ++j) {
+            const CRect b = views[j]->getViewRect();
+            const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(overlap) << "views " << i << " and " << j << ": " << testing::PrintToString(a) << " and "
+                                  << testing::PrintToString(b);
+        }
     }
 }
 
@@ -242,11 +250,12 @@ TEST_F(EditorLayout, KnobsAndFileButtonsShowTheWindowBackgroundUnderThemselves) 
         const CColor b = plain.getPixel(x, y);
         return a.red == b.red && a.green == b.green && a.blue == b.blue;
     };
-    for (const Placed& p : kLayout) {
-        if (p.kind != Kind::File && p.kind != Kind::BigKnob && p.kind != Kind::SmallKnob) continue;
+    for (const PanelControl& p : panel::kControls) {
+        const bool knob = p.kind == ControlKind::BigKnob || p.kind == ControlKind::SmallKnob;
+        if (p.kind != ControlKind::FileButton && !knob) continue;
         SCOPED_TRACE("tag " + std::to_string(p.tag));
         const CRect r = bench.control(p.tag)->getViewRect();
-        if (p.kind == Kind::File) {
+        if (!knob) {
             for (CCoord y = r.top; y < r.bottom; ++y)
                 for (CCoord x = r.left; x < r.right; ++x) ASSERT_TRUE(samePixel(x, y)) << x << ", " << y;
         } else {
@@ -260,11 +269,13 @@ TEST_F(EditorLayout, KnobsAndFileButtonsShowTheWindowBackgroundUnderThemselves) 
 }
 
 TEST_F(EditorLayout, MenusHoldTheirListsInColumnsOf24WithTheirColours) {
-    for (const MenuRow& row : kMenuRows) {
+    for (const MenuList& row : kMenuLists) {
         SCOPED_TRACE("menu " + std::to_string(row.tag));
+        const PanelControl& place = panel::controlByTag(static_cast<int32_t>(row.tag));
+        ASSERT_EQ(place.kind, ControlKind::Menu);
         auto* menu = dynamic_cast<COptionMenu*>(bench.control(row.tag));
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->getViewRect(), CRect(row.x, row.y, row.x + 53, row.y + 11));
+        EXPECT_EQ(menu->getViewRect(), CRect(place.x, place.y, place.x + 53, place.y + 11));
         EXPECT_EQ(menu->getBackground(), nullptr);
         ASSERT_EQ(menu->getNbEntries(), row.count);
         for (long i = 0; i < row.count; ++i) EXPECT_STREQ(menu->getEntryText(i), row.list[i]);
@@ -274,10 +285,11 @@ TEST_F(EditorLayout, MenusHoldTheirListsInColumnsOf24WithTheirColours) {
         EXPECT_EQ(menu->getFont(), kNormalFontSmaller);
         EXPECT_EQ(menu->getFontSize(), 9);
 
-        const CColor c(row.grey[0], row.grey[1], row.grey[2], 255);
-        const CColor text(static_cast<unsigned char>(row.grey[0] - 116), static_cast<unsigned char>(row.grey[1] - 116),
-                          static_cast<unsigned char>(row.grey[2] - 116), 255);
-        const CColor half(row.grey[0] / 2, row.grey[1] / 2, row.grey[2] / 2, 255);
+        const panel::Rgb grey = place.menuColour;
+        const CColor c(grey.r, grey.g, grey.b, 255);
+        const CColor text(static_cast<unsigned char>(grey.r - 116), static_cast<unsigned char>(grey.g - 116),
+                          static_cast<unsigned char>(grey.b - 116), 255);
+        const CColor half(grey.r / 2, grey.g / 2, grey.b / 2, 255);
         EXPECT_COLOUR(menu->getBackColor(), c);
         EXPECT_COLOUR(menu->getFrameColor(), c);
         EXPECT_COLOUR(menu->getFontColor(), text);
@@ -316,7 +328,9 @@ TEST_F(EditorLayout, ProgramMenuListsEveryProgramInColumnsOf24) {
     auto* menu = dynamic_cast<COptionMenu*>(bench.control(kTagProgramMenu));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu, bench.editor()->programMenu);
-    EXPECT_EQ(menu->getViewRect(), CRect(80, 331, 203, 344));
+    EXPECT_EQ(menu->getViewRect(), rectOf(panel::controlByTag(kTagProgramMenu)));
+    EXPECT_EQ(menu->getViewRect().width(), 123);
+    EXPECT_EQ(menu->getViewRect().height(), 13);
     ASSERT_EQ(menu->getNbEntries(), kNumPrograms);
     for (int32_t p = 0; p < kNumPrograms; ++p) EXPECT_STREQ(menu->getEntryText(p), bench.engine->programs[p].name);
     EXPECT_EQ(menu->getNbItemsPerColumn(), 24);
@@ -328,7 +342,8 @@ TEST_F(EditorLayout, ProgramMenuListsEveryProgramInColumnsOf24) {
 TEST_F(EditorLayout, KnobsTurnLinearly) { EXPECT_EQ(bench.editor()->getKnobMode(), kLinearMode); }
 
 TEST_F(EditorLayout, PictureIsSavedThroughTheVendorRequestOnlyWhileOpen) {
-    const std::string path = testing::TempDir() + "editor_layout_picture.png";
+    testsupport::TempFolder folder("cordane-layout");
+    const std::string path = folder.file("picture.png");
     char* p = const_cast<char*>(path.c_str());
     bench.idle();
     EXPECT_EQ(bench.dispatch(effVendorSpecific, kVendorCordane, kVendorSaveEditorImage, p), 1);
@@ -344,7 +359,7 @@ TEST_F(EditorLayout, PictureIsSavedThroughTheVendorRequestOnlyWhileOpen) {
     EXPECT_EQ(saved->getWidth(), bitmapSize(128).w);
     EXPECT_EQ(saved->getHeight(), bitmapSize(128).h);
     saved->forget();
-    std::remove(path.c_str());
+    std::remove(path.c_str());  // the closed window must not write it again
     bench.close();
     EXPECT_EQ(bench.dispatch(effVendorSpecific, kVendorCordane, kVendorSaveEditorImage, p), 0);
 }

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "FileTestSupport.h"
 #include "editor/FileDialogs.h"
+#include "editor/FileTestSupport.h"
 #include "platform/carbon/NavigationDialogs.h"
 
 namespace {
 
 using namespace filetest;
+using testsupport::TempFolder;
 using programfile::FileBuffer;
 using programfile::FileKind;
 using programfile::FileResult;
@@ -179,7 +180,7 @@ TEST_P(ProgramReader, ReadsUpToTheTableAndTheData) {
     bench.engine->setProgramName(before);
     for (int32_t i = 0; i < kNumParams; ++i) bench.engine->setParameter(i, 0.75f);
     const ProgramRecord otherRecord = bench.engine->programs[5];
-    const HostRecord host = bench.host;
+    const testsupport::ScriptedHost host = bench.host;
 
     ASSERT_EQ(bench.editor().fxpLoadBytesFromBuf(c.file.data(), c.file.size()), c.result);
     EXPECT_EQ(bench.programName(), c.name);
@@ -191,8 +192,8 @@ TEST_P(ProgramReader, ReadsUpToTheTableAndTheData) {
     }
     EXPECT_EQ(std::memcmp(&bench.engine->programs[5], &otherRecord, sizeof otherRecord), 0);
     // Plain writes: the host hears of none of them, only of the display refresh.
-    EXPECT_EQ(bench.host.automations, host.automations);
-    EXPECT_EQ(bench.host.updateDisplays, host.updateDisplays + c.result);
+    EXPECT_EQ(bench.host.automateCalls, host.automateCalls);
+    EXPECT_EQ(bench.host.updateDisplayCalls, host.updateDisplayCalls + c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProgramReader, testing::ValuesIn(programCases()),
@@ -259,7 +260,7 @@ TEST_P(BankReader, StoresUpToTheTableAndTheDataThenSelectsProgramZero) {
     FileBench bench;
     bench.fillPrograms();
     bench.engine->setProgram(5);
-    const HostRecord host = bench.host;
+    const testsupport::ScriptedHost host = bench.host;
 
     ASSERT_EQ(bench.editor().fxbLoadBytesFromBuf(c.file.data(), c.file.size()), c.result);
     for (int32_t p = 0; p < kNumPrograms; ++p) {
@@ -275,8 +276,8 @@ TEST_P(BankReader, StoresUpToTheTableAndTheDataThenSelectsProgramZero) {
     EXPECT_EQ(bench.engine->getProgram(), c.result == 1 ? 0 : 5);
     const ProgramRecord& current = bench.engine->programs[bench.engine->getProgram()];
     for (int32_t i = 0; i < kNumParams; ++i) EXPECT_EQ(bench.engine->getParameter(i), current.values[i]) << i;
-    EXPECT_EQ(bench.host.automations, host.automations);
-    EXPECT_EQ(bench.host.updateDisplays, host.updateDisplays + c.result);
+    EXPECT_EQ(bench.host.automateCalls, host.automateCalls);
+    EXPECT_EQ(bench.host.updateDisplayCalls, host.updateDisplayCalls + c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BankReader, testing::ValuesIn(bankCases()),
@@ -360,16 +361,16 @@ TEST(FileCommands, SaveWritesTheBufferAndLoadTakesItBack) {
         ScopedNavigationDialogs installed(dialogs);
         // A name with spaces, quotes and a leading dash reaches the file as it is.
         const std::string name = kind == FileKind::Program ? "-my \"odd\" 'sound'.fxp" : "-my \"odd\" 'bank'.fxb";
-        dialogs.choose(folder.path(name));
+        dialogs.choose(folder.file(name));
         const bool program = kind == FileKind::Program;
         EXPECT_TRUE(program ? bench.editor().fxpSave() : bench.editor().fxbSave());
-        EXPECT_EQ(folder.read(name), saved(bench.editor(), kind));
-        EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+        EXPECT_EQ(readBytes(folder.file(name)), saved(bench.editor(), kind));
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{name});
 
         const std::vector<ProgramRecord> before(bench.engine->programs.get(), bench.engine->programs.get() + kNumPrograms);
         for (int32_t p = 0; p < kNumPrograms; ++p) bench.engine->programs[p] = ProgramRecord{};
         bench.engine->setProgram(1);
-        dialogs.choose(folder.path(name));
+        dialogs.choose(folder.file(name));
         EXPECT_TRUE(program ? bench.editor().fxpLoad() : bench.editor().fxbLoad());
         const int32_t from = program ? 1 : 0;
         const int32_t to = program ? 2 : kNumPrograms;
@@ -388,10 +389,10 @@ TEST(FileCommands, FilesThatCannotBeReadChangeNothing) {
     tooLarge.resize(programfile::kMaxFileSize + 1);
     Bytes largest = good;
     largest.resize(programfile::kMaxFileSize);
-    folder.write("large.fxb", tooLarge);
-    folder.write("largest.fxb", largest);
-    ASSERT_EQ(mkdir(folder.path("folder.fxb").c_str(), 0755), 0);
-    ASSERT_EQ(mkfifo(folder.path("fifo.fxb").c_str(), 0644), 0);
+    writeBytes(folder.file("large.fxb"), tooLarge);
+    writeBytes(folder.file("largest.fxb"), largest);
+    ASSERT_EQ(mkdir(folder.file("folder.fxb").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(folder.file("fifo.fxb").c_str(), 0644), 0);
 
     const struct {
         const char* name;
@@ -408,7 +409,7 @@ TEST(FileCommands, FilesThatCannotBeReadChangeNothing) {
         FileBench bench;
         bench.fillPrograms();
         bench.engine->setProgram(3);
-        EXPECT_EQ(bench.editor().loadFile(FileKind::Bank, folder.path(c.name).c_str()), c.result);
+        EXPECT_EQ(bench.editor().loadFile(FileKind::Bank, folder.file(c.name).c_str()), c.result);
         const bool changed = c.result == FileResult::Done;
         EXPECT_EQ(bench.engine->getProgram(), changed ? 0 : 3);
         EXPECT_EQ(std::string(bench.engine->programs[0].name), changed ? writer.engine->programs[0].name : "Program 0");
@@ -416,7 +417,7 @@ TEST(FileCommands, FilesThatCannotBeReadChangeNothing) {
         // The command reports a chosen file as handled all the same.
         ScriptedNavigationDialogs dialogs;
         ScopedNavigationDialogs installed(dialogs);
-        dialogs.choose(folder.path(c.name));
+        dialogs.choose(folder.file(c.name));
         EXPECT_TRUE(bench.editor().fxbLoad());
     }
 }
@@ -424,17 +425,17 @@ TEST(FileCommands, FilesThatCannotBeReadChangeNothing) {
 TEST(FileCommands, SavingWhereNoFileCanBeMadeIsHarmless) {
     TempFolder folder;
     FileBench bench;
-    EXPECT_EQ(bench.editor().saveFile(FileKind::Program, folder.path("no/such/folder.fxp").c_str()),
+    EXPECT_EQ(bench.editor().saveFile(FileKind::Program, folder.file("no/such/folder.fxp").c_str()),
               FileResult::CannotOpen);
-    ASSERT_EQ(mkdir(folder.path("taken.fxb").c_str(), 0755), 0);
-    EXPECT_EQ(bench.editor().saveFile(FileKind::Bank, folder.path("taken.fxb").c_str()), FileResult::CannotOpen);
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"taken.fxb"});
+    ASSERT_EQ(mkdir(folder.file("taken.fxb").c_str(), 0755), 0);
+    EXPECT_EQ(bench.editor().saveFile(FileKind::Bank, folder.file("taken.fxb").c_str()), FileResult::CannotOpen);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"taken.fxb"});
 }
 
 // A path of more than 511 bytes whose first 511 bytes name a file: opening
 // the cut path would write or read that file.
 std::string overlongPathOver(const TempFolder& folder, std::string* cut) {
-    std::string prefix = folder.root() + "/";
+    std::string prefix = folder.path() + "/";
     while (prefix.size() + std::string("victim.fxp").size() < kNavPathSize - 1) prefix += "./";
     prefix.resize(kNavPathSize - 1 - std::string("victim.fxp").size());
     if (prefix.back() != '/') prefix.back() = '/';
@@ -454,13 +455,13 @@ TEST(FileCommands, APathThatDoesNotFitIsNeverOpenedCut) {
     ScopedNavigationDialogs installed(dialogs);
     dialogs.choose(overlong);
     EXPECT_FALSE(bench.editor().fxpSave());
-    EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(namesIn(folder.path()).empty());
 
     // A file at the cut path is not read either.
     FileBench writer;
     char name[] = "Victim";
     writer.engine->setProgramName(name);
-    folder.write("victim.fxp", saved(writer.editor(), FileKind::Program));
+    writeBytes(folder.file("victim.fxp"), saved(writer.editor(), FileKind::Program));
     dialogs.choose(overlong);
     EXPECT_FALSE(bench.editor().fxpLoad());
     EXPECT_NE(bench.programName(), "Victim");

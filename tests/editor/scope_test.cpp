@@ -15,6 +15,7 @@
 #include "editor/CScope.h"
 #include "platform/vstgui/vstgui.h"
 #include "resources/EditorBitmaps.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -294,13 +295,13 @@ TEST(Scope, GreysStopAtWhiteOnAWideBackground) {
     std::vector<unsigned char> png;
     {
         COffscreenContext image(nullptr, 300, 20, CColor(0, 0, 80, 255));
-        const std::string path = testing::TempDir() + "scope_wide.png";
+        testsupport::TempFolder folder("cordane-scope");
+        const std::string path = folder.file("scope_wide.png");
         ASSERT_TRUE(image.savePng(path.c_str()));
         FILE* f = std::fopen(path.c_str(), "rb");
         ASSERT_NE(f, nullptr);
         for (int c; (c = std::fgetc(f)) != EOF;) png.push_back(static_cast<unsigned char>(c));
         std::fclose(f);
-        std::remove(path.c_str());
     }
     CBitmap* wide = new CBitmap(png.data(), png.size());
     auto* frame = new CFrame(CRect(0, 0, 320, 40), nullptr, nullptr);

@@ -24,8 +24,8 @@ float beatsPerTick(float bpm) { return 36.0f * ((bpm * (1.0f / 60.0f)) / 44100.0
 std::unique_ptr<VornAudio> syncedEngine(double bpm, double ppq, bool playing, bool timeInfo = true) {
     auto& clock = modtest::hostClock();
     clock = {};
-    clock.present = timeInfo;
-    clock.set(bpm, ppq, playing);
+    clock.setTempo(bpm, ppq, playing);
+    clock.hasTime = timeInfo;
     auto e = modtest::makeEngine(true);
     e->setParameter(kLfo1Dest, entry(1));
     e->setParameter(kLfo1Sync, entry(12));
@@ -55,7 +55,7 @@ TEST(Transport, PlayingSourcesSnapToEachNewHostPosition) {
     for (int t = 0; t < 400; ++t) {
         const int block = (36 * t) / 512;
         const double ppq = 1.0 + block * beatsPerBlock;  // the song started at beat 1
-        clock.info.ppqPos = ppq;
+        clock.time.ppqPos = ppq;
         e->modulation();
         if (block != lastBlock) {
             expected = static_cast<float>(ppq);
@@ -83,7 +83,7 @@ TEST(Transport, AJumpBackIsFollowedAtTheNextTick) {
         if (t > 0) expected = expected + beatsPerTick(120.0f);
     }
     EXPECT_EQ(e->lfo1.beatPos, expected);
-    modtest::hostClock().info.ppqPos = 2.5;
+    modtest::hostClock().time.ppqPos = 2.5;
     e->modulation();
     EXPECT_EQ(e->lfo1.beatPos, 2.5f);
     EXPECT_EQ(e->lfo2.beatPos, 2.5f);
@@ -116,11 +116,11 @@ TEST(Transport, StoppedHostSourcesRunOnAtTheTempoAndTheInputIsSilent) {
 
     // Starting the transport brings the input modulation back at once; with
     // the crossfade it starts from the silent value of the previous tick.
-    clock.info.flags |= kVstTransportPlaying;
+    clock.time.flags |= kVstTransportPlaying;
     e->modulation();
     EXPECT_EQ(e->modInputL, 0.5f * 0.0625f);
     EXPECT_EQ(e->prevModInputL, 0.0f);
-    clock.info.flags &= ~kVstTransportPlaying;
+    clock.time.flags &= ~kVstTransportPlaying;
     e->modulation();
     EXPECT_EQ(e->modInputL, 0.0f);
     EXPECT_EQ(e->prevModInputL, 0.5f * 0.0625f);
@@ -157,8 +157,8 @@ TEST(Transport, PlayerStatusReadsTheTransportFlag) {
     auto e = modtest::makeEngine(true);
     for (const Case& k : cases) {
         auto& clock = modtest::hostClock();
-        clock.present = k.present;
-        clock.info.flags = k.flags;
+        clock.hasTime = k.present;
+        clock.time.flags = k.flags;
         EXPECT_EQ(e->getPlayerStatus(), k.playing) << k.present << " " << k.flags;
     }
 }
@@ -172,7 +172,7 @@ TEST(Transport, FreeRunningLfosIgnoreTheHostPosition) {
     const float step = (((36.0f / 44100.0f) * 0.5f) * 0.5f) * 72.7f;
     float phase = 0.0f;
     for (int t = 0; t < 100; ++t) {
-        modtest::hostClock().info.ppqPos = 3.0 * t;
+        modtest::hostClock().time.ppqPos = 3.0 * t;
         e->modulation();
         phase = frac(phase + step);
         ASSERT_EQ(e->lfo1.phase, phase);
@@ -185,7 +185,7 @@ TEST(Transport, AnUnroutedSourceDoesNotLookAtTheHostAndSnapsWhenRoutedAgain) {
     e->modulation();
     ASSERT_EQ(e->lfo1.beatPos, 4.0f);
     e->setParameter(kLfo1Dest, 0.0f);
-    modtest::hostClock().info.ppqPos = 6.25;
+    modtest::hostClock().time.ppqPos = 6.25;
     modtest::ticks(*e, 10);
     EXPECT_EQ(e->lfo1.beatPos, 4.0f);
     EXPECT_EQ(e->lfo1.hostPos, 4.0);
@@ -202,7 +202,7 @@ TEST(Transport, HostPositionIsHeldInSinglePrecision) {
     dsp::ScopedRandomBinding bind(e->dspRandom);
     e->modulation();
     ASSERT_EQ(e->lfo1.beatPos, 1000.0f);
-    modtest::hostClock().info.ppqPos = 1000.0 + 1e-6;
+    modtest::hostClock().time.ppqPos = 1000.0 + 1e-6;
     e->modulation();
     EXPECT_EQ(e->lfo1.beatPos, 1000.0f + beatsPerTick(120.0f));
 }

@@ -103,7 +103,7 @@ TEST(EchoSlowUpdate, TargetLengthFromSyncTempoAndModulation) {
         SCOPED_TRACE(k.name);
         auto& clock = modtest::hostClock();
         clock = {};
-        clock.set(k.bpm, 0.0, true);
+        clock.setTempo(k.bpm, 0.0, true);
         auto e = modtest::makeEngine(k.host);
         e->setSampleRate(k.sampleRate);
         e->setParameter(kDelaySync, k.sync);
@@ -317,7 +317,7 @@ TEST(EchoTaps, LongestLengthAndTapProductsBeyondTheLine) {
     // 262142 samples after the impulse.
     auto& clock = modtest::hostClock();
     clock = {};
-    clock.set(30.0, 0.0, true);
+    clock.setTempo(30.0, 0.0, true);
     auto e = modtest::makeEngine(true);
     e->setParameter(kDelaySend, 1.0f);
     e->setParameter(kDelayType, entry(k360Rear));

@@ -1,6 +1,6 @@
 #pragma once
 // Test harness of the control tick and the echo: an engine with every
-// modulation source unrouted, a scripted host clock answering audioMasterGetTime,
+// modulation source unrouted, the scripted host answering audioMasterGetTime,
 // and small helpers to set list parameters by entry.
 
 #include <gtest/gtest.h>
@@ -11,37 +11,18 @@
 #include "engine/Parameters.h"
 #include "engine/VornAudio.h"
 #include "platform/vst/VstAbi.h"
+#include "support/ScriptedHost.h"
 
 namespace modtest {
 
 // The value that selects entry i of a name list.
 inline float entry(int32_t i) { return static_cast<float>(i + 1) / 100.0f; }
 
-// A host clock the test sets: with `present` false the host gives no time record.
-struct HostClock {
-    bool present = true;
-    VstTimeInfo info{};
-    int32_t timeRequests = 0;
-    int32_t transportRequests = 0;  // requests with the kVstTransportPlaying filter
-
-    void set(double bpm, double ppq, bool playing) {
-        info.tempo = bpm;
-        info.ppqPos = ppq;
-        info.flags = kVstTempoValid | kVstPpqPosValid | (playing ? kVstTransportPlaying : 0);
-    }
-};
-
-inline HostClock& hostClock() {
-    static HostClock clock;
-    return clock;
-}
-
-inline intptr_t scriptedHost(AEffect*, int32_t opcode, int32_t, intptr_t value, void*, float) {
-    if (opcode != audioMasterGetTime) return 0;
-    HostClock& clock = hostClock();
-    ++clock.timeRequests;
-    if (value == kVstTransportPlaying) ++clock.transportRequests;
-    return clock.present ? reinterpret_cast<intptr_t>(&clock.info) : 0;
+// The scripted host of the harness's engines, one for the whole process: a
+// test sets its time record (setTempo, time, hasTime) and reads its counts.
+inline testsupport::ScriptedHost& hostClock() {
+    static testsupport::ScriptedHost host;
+    return host;
 }
 
 // Sets every parameter to a neutral patch: all four sources unrouted, sends at
@@ -62,9 +43,11 @@ inline void neutralPatch(VornAudio& e) {
 }
 
 // An engine at 44100 Hz with the neutral patch, reset, control period 36.
-// `scripted` connects it to hostClock(); otherwise it has no host at all.
+// `scripted` connects it to hostClock() (bound to the calling thread);
+// otherwise it has no host at all.
 inline std::unique_ptr<VornAudio> makeEngine(bool scripted = false) {
-    auto e = std::make_unique<VornAudio>(scripted ? &scriptedHost : nullptr);
+    if (scripted) testsupport::ScriptedHost::current() = &hostClock();
+    auto e = std::make_unique<VornAudio>(scripted ? &testsupport::ScriptedHost::callback : nullptr);
     neutralPatch(*e);
     e->resetVariables();
     e->controlBlock = 36;

@@ -82,7 +82,7 @@ TEST(ModulationLfoStep, SyncedPositionCountsBeatsAtTheHostTempo) {
         SCOPED_TRACE(testing::Message() << "host " << k.host << " bpm " << k.bpm);
         auto& clock = modtest::hostClock();
         clock = {};
-        clock.set(k.bpm, 3.0, false);  // the position is not used by the instrument
+        clock.setTempo(k.bpm, 3.0, false);  // the position is not used by the instrument
         auto e = modtest::makeEngine(k.host);
         e->setParameter(kLfo1Dest, entry(1));
         e->setParameter(kLfo1Sync, entry(12));  // "1": one cycle per beat

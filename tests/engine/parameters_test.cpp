@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "EngineTestSupport.h"
 
 namespace {
 
 using enginetest::makeEngine;
+
+// Display texts are cut to this many bytes with the terminator (the engine's
+// display buffer).
+constexpr size_t kDisplayLimit = 16;
 
 std::string display(VornAudio& engine, int32_t index, float value) {
     char text[64];
@@ -72,7 +78,7 @@ TEST(ParameterDisplay, ValuesFarOutsideTheRangeStayShortAndBounded) {
             char text[64];
             std::memset(text, 'x', sizeof text);
             engine->getParameterDisplayValue(index, text, v);
-            EXPECT_LT(std::strlen(text), 16u) << index;
+            EXPECT_LT(std::strlen(text), kDisplayLimit) << index;
         }
     }
 }
@@ -107,15 +113,43 @@ TEST(Parameters, NamesLabelsAndOutOfRangeAnswers) {
     EXPECT_STREQ(text, "");
 }
 
-TEST(Parameters, LongestTextsFitTheirStatedLengths) {
-    size_t longestName = 0;
-    size_t longestLabel = 0;
+// Writes a text into a buffer larger than any limit, filled with a marker;
+// answers the text's length and whether every byte after its terminator was
+// left alone.
+template <class Write>
+std::pair<size_t, bool> written(Write write) {
+    char text[2 * kParamTextSize];
+    std::memset(text, 'x', sizeof text);
+    write(text);
+    const size_t length = strnlen(text, sizeof text);
+    bool untouched = length < sizeof text;
+    for (size_t k = length + 1; k < sizeof text; ++k) untouched = untouched && text[k] == 'x';
+    return {length, untouched};
+}
+
+TEST(Parameters, TextsEndInsideTheirBuffersAndNothingIsWrittenPastThem) {
+    auto engine = makeEngine();
     for (int32_t i = 0; i < kNumParams; ++i) {
-        longestName = std::max(longestName, std::strlen(ParameterNameTab[i]));
-        longestLabel = std::max(longestLabel, std::strlen(ParameterLabelTab[i]));
+        SCOPED_TRACE("parameter " + std::to_string(i));
+        // Every name and label is terminated inside its table field.
+        EXPECT_LT(strnlen(ParameterNameTab[i], kParamTextSize), static_cast<size_t>(kParamTextSize));
+        EXPECT_LT(strnlen(ParameterLabelTab[i], kParamTextSize), static_cast<size_t>(kParamTextSize));
+        // The engine writes the text and its terminator, nothing after them.
+        const auto name = written([&](char* t) { engine->getParameterName(i, t); });
+        EXPECT_LT(name.first, static_cast<size_t>(kParamTextSize));
+        EXPECT_TRUE(name.second);
+        const auto label = written([&](char* t) { engine->getParameterLabel(i, t); });
+        EXPECT_LT(label.first, static_cast<size_t>(kParamTextSize));
+        EXPECT_TRUE(label.second);
+        // Every entry of a list parameter fits the display buffer.
+        const ParameterList list = parameterList(i);
+        for (int32_t entry = 0; list.list != nullptr && entry < list.count; ++entry) {
+            const float stored = static_cast<float>(entry + 1) / 100.0f;
+            const auto display = written([&](char* t) { engine->getParameterDisplayValue(i, t, stored); });
+            EXPECT_LT(display.first, kDisplayLimit) << "entry " << entry;
+            EXPECT_TRUE(display.second) << "entry " << entry;
+        }
     }
-    EXPECT_EQ(longestName, 11u);
-    EXPECT_EQ(longestLabel, 4u);
 }
 
 TEST(Parameters, SetStoresIntoLiveValuesAndTheCurrentProgram) {

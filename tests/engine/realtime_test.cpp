@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "support/MidiList.h"
 
 namespace {
 
@@ -36,16 +37,6 @@ namespace {
 using enginetest::makeEngine;
 using enginetest::ScopedHost;
 
-VstMidiEvent midi(uint8_t status, uint8_t data1, uint8_t data2) {
-    VstMidiEvent e{};
-    e.type = kVstMidiType;
-    e.byteSize = sizeof e;
-    e.midiData[0] = static_cast<char>(status);
-    e.midiData[1] = static_cast<char>(data1);
-    e.midiData[2] = static_cast<char>(data2);
-    return e;
-}
-
 TEST(RealTime, ProcessingEventsAndProgramChangesAllocateNothing) {
     ScopedHost scoped;
     scoped.host.setTempo(128.0, 3.0, true);
@@ -59,16 +50,10 @@ TEST(RealTime, ProcessingEventsAndProgramChangesAllocateNothing) {
     };
     for (const auto& s : settings) engine->setParameter(static_cast<int32_t>(s[0]), s[1]);
 
-    std::vector<VstMidiEvent> events = {midi(0x90, 60, 100), midi(0x90, 64, 90), midi(0xB0, 74, 40),
-                                        midi(0xE0, 0, 100),  midi(0xC0, 3, 0),   midi(0x80, 60, 0),
-                                        midi(0xB0, 127, 0),  midi(0xB0, 200, 5), midi(0x90, 67, 127)};
-    struct List {
-        int32_t numEvents;
-        intptr_t reserved;
-        VstEvent* events[9];
-    } list{};
-    list.numEvents = static_cast<int32_t>(events.size());
-    for (size_t i = 0; i < events.size(); ++i) list.events[i] = reinterpret_cast<VstEvent*>(&events[i]);
+    testsupport::MidiList midi;
+    midi.add(0x90, 60, 100).add(0x90, 64, 90).add(0xB0, 74, 40).add(0xE0, 0, 100).add(0xC0, 3, 0);
+    midi.add(0x80, 60, 0).add(0xB0, 127, 0).add(0xB0, 200, 5).add(0x90, 67, 127);
+    VstEvents* events = midi.events();  // built before the count starts
 
     std::vector<float> inL(4096, 0.3f), inR(4096, -0.2f), outL(4096), outR(4096);
     float* inputs[2] = {inL.data(), inR.data()};
@@ -78,7 +63,7 @@ TEST(RealTime, ProcessingEventsAndProgramChangesAllocateNothing) {
     allocations = 0;
     counting = true;
     for (int block = 0; block < 200; ++block) {
-        if (block % 50 == 0) engine->processEvents(reinterpret_cast<VstEvents*>(&list));
+        if (block % 50 == 0) engine->processEvents(events);
         const int32_t size = (block % 7 == 0) ? 4096 : 1 + (block * 37) % 700;
         engine->setParameter(kCutoff, static_cast<float>(block % 10) / 10.0f);
         if (block % 2 == 0)

@@ -69,7 +69,7 @@ TEST(InstrumentModulation, InjectedInputScalesWithTheLastVelocity) {
 TEST(InstrumentModulation, SyncedPositionsIgnoreTheHostPositionAndTransport) {
     auto& clock = modtest::hostClock();
     clock = {};
-    clock.set(140.0, 8.0, false);
+    clock.setTempo(140.0, 8.0, false);
     auto e = modtest::makeEngine(true);
     e->setParameter(kLfo1Dest, entry(1));
     e->setParameter(kLfo1Sync, entry(12));
@@ -80,7 +80,7 @@ TEST(InstrumentModulation, SyncedPositionsIgnoreTheHostPositionAndTransport) {
     dsp::ScopedRandomBinding bind(e->dspRandom);
     float expected = 0.0f;
     for (int t = 0; t < 50; ++t) {
-        clock.info.ppqPos = t == 25 ? 2.5 : 8.0;
+        clock.time.ppqPos = t == 25 ? 2.5 : 8.0;
         e->modulation();
         expected = expected + 36.0f * ((140.0f * (1.0f / 60.0f)) / 44100.0f);
         ASSERT_EQ(e->lfo1.beatPos, expected);

@@ -1,24 +1,29 @@
 // The embedded editor bitmaps: every resource number the editor loads is there
-// and decodes, the sizes fit the window layout, the strips have the image heights
-// the controls cut them by, the transparent colours are where the controls key
-// them out, and the window background carries the faces of the invisible
-// buttons and the bodies of the knobs that are drawn over it.
+// and decodes, the sizes fit the window layout (resources/EditorLayout.h), the
+// strips have the image heights the controls cut them by, the transparent
+// colours are where the controls key them out, and the window background
+// carries each control's label where the control is, the faces of the
+// invisible buttons and the bodies of the knobs that are drawn over it.
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "resources/EditorBitmaps.h"
-#include "resources/draw/PanelLayout.h"
+#include "resources/EditorLayout.h"
 
 namespace {
 
-using paneldraw::ControlKind;
-using paneldraw::kControls;
+using panel::ControlKind;
+using panel::kControls;
+using panel::LabelPlace;
+using panel::PanelControl;
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -147,18 +152,14 @@ TEST(EditorBitmaps, OtherNumbersAndMissingOutputsAreRefused) {
     EXPECT_FALSE(findEditorBitmap(128, &data, nullptr));
 }
 
-// Every control rectangle of the window, the step rows included.
-struct Rect {
-    int x, y, w, h;
-};
-std::vector<Rect> allControlRects() {
-    std::vector<Rect> rects;
-    for (const auto& c : kControls) rects.push_back({c.x, c.y, c.w, c.h});
-    for (int i = 0; i < paneldraw::kStepCount; ++i) {
-        rects.push_back({paneldraw::stepButtonX(i), paneldraw::kStepButtonY, info(135).width, info(135).height / 2});
-        rects.push_back({paneldraw::stepLedX(i), paneldraw::kStepLedY, info(129).width, 12});
+// Every control of the window, the step rows included.
+std::vector<PanelControl> allControls() {
+    std::vector<PanelControl> all(kControls.begin(), kControls.end());
+    for (int32_t i = 0; i < panel::kStepCount; ++i) {
+        all.push_back(panel::stepButton(i));
+        all.push_back(panel::stepLed(i));
     }
-    return rects;
+    return all;
 }
 
 TEST(EditorBitmaps, WindowBackgroundHoldsEveryControl) {
@@ -167,37 +168,32 @@ TEST(EditorBitmaps, WindowBackgroundHoldsEveryControl) {
     EXPECT_GE(panel.width(), 580);
     EXPECT_GE(panel.height(), 372);
     // The step columns as the editor computes them.
-    EXPECT_EQ(paneldraw::stepButtonX(15), 296);
-    EXPECT_EQ(paneldraw::stepLedX(15), 299);
-    // The rightmost and lowest controls of the layout: the delay menus end at
-    // x = 590, the credits view at (580, 372).
-    int right = 0;
-    int bottom = 0;
-    for (const Rect& r : allControlRects()) {
-        EXPECT_GE(r.x, 0);
-        EXPECT_GE(r.y, 0);
-        right = std::max(right, r.x + r.w);
-        bottom = std::max(bottom, r.y + r.h);
+    EXPECT_EQ(panel::stepButtonX(15), 296);
+    EXPECT_EQ(panel::stepLedX(15), 299);
+    for (const PanelControl& c : allControls()) {
+        EXPECT_GE(c.x, 0) << "tag " << c.tag;
+        EXPECT_GE(c.y, 0) << "tag " << c.tag;
+        EXPECT_LE(c.x + c.w, panel.width()) << "tag " << c.tag;
+        EXPECT_LE(c.y + c.h, panel.height()) << "tag " << c.tag;
     }
-    EXPECT_EQ(right, 590);
-    EXPECT_EQ(bottom, 372);
-    EXPECT_LE(right, panel.width());
-    EXPECT_LE(bottom, panel.height());
 }
 
 TEST(EditorBitmaps, DisplayBackgroundFitsAboveTheLfoRow) {
     Picture display(134);
     ASSERT_TRUE(display.ok());
     EXPECT_EQ(display.width(), 134);  // one column per response-curve column
-    // The display sits at (280, 12) and must end above the LFO row's controls.
-    int top = 12 + display.height();
+    // The display must end above the LFO row's controls.
+    const PanelControl& place = panel::firstOf(ControlKind::Display);
+    EXPECT_EQ(place.w, display.width());
+    EXPECT_EQ(place.h, display.height());
+    const int bottom = place.y + display.height();
     for (const auto& c : kControls) {
-        bool overlapsColumns = c.x < 280 + display.width() && c.x + c.w > 280;
+        bool overlapsColumns = c.x < place.x + display.width() && c.x + c.w > place.x;
         if (c.kind != ControlKind::Display && overlapsColumns) {
-            EXPECT_LE(top, c.y) << "tag " << c.tag;
+            EXPECT_LE(bottom, c.y) << "tag " << c.tag;
         }
     }
-    EXPECT_LE(top, 140);
+    EXPECT_LE(bottom, 140);
     // Dark enough that the light display text (210, 210, 210) reads on it.
     EXPECT_LT(display.meanLuminance(0, 0, display.width(), display.height()), 60.0);
 }
@@ -207,30 +203,109 @@ TEST(EditorBitmaps, StripsHaveTheImageHeightsTheControlsCut) {
     EXPECT_EQ(info(130).height % 3, 0);
     EXPECT_EQ(info(135).height % 2, 0);
     for (int32_t id = 136; id <= 139; ++id) EXPECT_EQ(info(id).height, 32) << id;  // two images of 16
-    // The four kick buttons sit side by side at y = 321 without overlapping:
-    // copy (139) at 333, paste (138) at 368, default (137) at 402, random (136) at 436.
-    struct Place {
-        int32_t id;
-        int x;
-    };
-    const Place row[] = {{139, 333}, {138, 368}, {137, 402}, {136, 436}};
-    for (size_t i = 0; i + 1 < std::size(row); ++i)
-        EXPECT_LE(row[i].x + info(row[i].id).width, row[i + 1].x) << row[i].id;
-    // The step buttons and the step LEDs do not overlap their neighbours; the
-    // rockers stay clear of the menus to their right.
-    for (int i = 0; i + 1 < paneldraw::kStepCount; ++i) {
-        EXPECT_LE(paneldraw::stepButtonX(i) + info(135).width, paneldraw::stepButtonX(i + 1)) << i;
-        EXPECT_LE(paneldraw::stepLedX(i) + info(129).width, paneldraw::stepLedX(i + 1)) << i;
-    }
-    const Rect rockers[] = {{83, 143, 0, 0}, {83, 201, 0, 0}, {333, 261, 0, 0}, {509, 203, 0, 0}, {50, 321, 0, 0}};
-    for (const Rect& r : rockers) {
-        for (const auto& c : kControls) {
-            if (c.kind == ControlKind::Rocker) continue;
-            bool overlap = r.x < c.x + c.w && c.x < r.x + info(130).width && r.y < c.y + c.h &&
-                           c.y < r.y + info(130).height / 3;
-            EXPECT_FALSE(overlap) << "rocker at " << r.x << "," << r.y << " and tag " << c.tag;
+    // Each strip control of the layout is one image of its strip wide and high
+    // (an LED's view is one pixel taller than its image).
+    for (const PanelControl& c : allControls()) {
+        SCOPED_TRACE("tag " + std::to_string(c.tag));
+        switch (c.kind) {
+            case ControlKind::Led:
+                EXPECT_EQ(c.bitmap, 129);
+                EXPECT_EQ(c.w, info(129).width);
+                EXPECT_EQ(c.h, info(129).height / 2 + 1);
+                break;
+            case ControlKind::Rocker:
+                EXPECT_EQ(c.bitmap, 130);
+                EXPECT_EQ(c.w, info(130).width);
+                EXPECT_EQ(c.h, info(130).height / 3);
+                break;
+            case ControlKind::StepButton:
+                EXPECT_EQ(c.bitmap, 135);
+                EXPECT_EQ(c.w, info(135).width);
+                EXPECT_EQ(c.h, info(135).height / 2);
+                break;
+            case ControlKind::KickButton:
+                EXPECT_GE(c.bitmap, 136);
+                EXPECT_LE(c.bitmap, 139);
+                EXPECT_EQ(c.w, info(c.bitmap).width);
+                EXPECT_EQ(c.h, info(c.bitmap).height / 2);
+                break;
+            default:
+                break;
         }
     }
+}
+
+// The label pixels of a control near where its label belongs: pixels of the
+// label colour in a band above, below or left of the control, as its
+// LabelPlace says. Reports their count and their horizontal extent.
+struct LabelInk {
+    int count = 0;
+    int left = 1 << 30;
+    int right = -1;
+    double middle() const { return count > 0 ? (left + right + 1) / 2.0 : -1.0; }
+};
+
+LabelInk labelInk(const Picture& panel, int x0, int y0, int x1, int y1, Rgba colour) {
+    LabelInk ink;
+    for (int y = std::max(0, y0); y <= std::min(panel.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(panel.width() - 1, x1); ++x) {
+            const Rgba p = panel.at(x, y);
+            if (std::abs(p.r - colour.r) > 16 || std::abs(p.g - colour.g) > 16 || std::abs(p.b - colour.b) > 16)
+                continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    return ink;
+}
+
+// A rocker that steps a menu sits just left of it; the menu's label is centred
+// over both.
+const PanelControl* rockerBeside(const PanelControl& menu) {
+    for (const PanelControl& r : kControls) {
+        if (r.kind != ControlKind::Rocker) continue;
+        const bool beside = r.x + r.w <= menu.x && menu.x - (r.x + r.w) <= 16;
+        const bool level = r.y < menu.y + menu.h && menu.y < r.y + r.h;
+        if (beside && level) return &r;
+    }
+    return nullptr;
+}
+
+TEST(EditorBitmaps, EachLabelIsPaintedWhereItsControlIs) {
+    Picture panel(128);
+    ASSERT_TRUE(panel.ok());
+    const Rgba plain{180, 186, 194, 255};    // control labels
+    const Rgba heading{238, 168, 68, 255};  // section headings
+    int labels = 0;
+    for (const PanelControl& c : kControls) {
+        if (c.place != LabelPlace::Above && c.place != LabelPlace::Below && c.place != LabelPlace::Left) continue;
+        SCOPED_TRACE(std::string(c.label) + " of tag " + std::to_string(c.tag));
+        ++labels;
+        const Rgba colour = c.style == panel::LabelStyle::Heading ? heading : plain;
+        const double middle = c.x + c.w / 2.0;
+        if (c.place == LabelPlace::Left) {
+            // Right-aligned a few pixels left of the control, level with it.
+            const LabelInk ink = labelInk(panel, c.x - 80, c.y - 1, c.x - 1, c.y + c.h, colour);
+            EXPECT_GE(ink.count, 10);
+            EXPECT_GE(ink.right, c.x - 8);
+            continue;
+        }
+        // Centred on the control (a menu with a rocker: on both), in a band
+        // of 14 rows just above it or, for knobs, below the scale ring that
+        // reaches 15.5 (small) or 24 (big) pixels from the knob's centre.
+        const PanelControl* rocker = c.kind == ControlKind::Menu ? rockerBeside(c) : nullptr;
+        const double centre = rocker != nullptr ? (rocker->x + c.x + c.w) / 2.0 : middle;
+        int top = c.y - 14;
+        if (c.place == LabelPlace::Below) {
+            const double ring = c.kind == ControlKind::BigKnob ? 24.0 : c.kind == ControlKind::SmallKnob ? 15.5 : 0.0;
+            top = static_cast<int>(c.y + c.h / 2.0 + ring) + 1;
+        }
+        const LabelInk ink = labelInk(panel, static_cast<int>(centre) - 24, top, static_cast<int>(centre) + 24,
+                                      top + 13, colour);
+        EXPECT_GE(ink.count, 6);
+        EXPECT_NEAR(ink.middle(), centre, 2.0);
+    }
+    EXPECT_EQ(labels, 33);  // the 15 knobs, the 16 parameter menus and the 2 LFO LEDs
 }
 
 TEST(EditorBitmaps, KeyedStripsShowTheirTransparentColourAroundEachImage) {

@@ -13,6 +13,7 @@
 #include "KitTestSupport.h"
 #include "platform/vstgui/FontCache.h"
 #include "platform/vstgui/vstgui.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -272,7 +273,8 @@ TEST(Offscreen, FramePictureIsSavedAsPng) {
     strip->forget();
     frame->idle();
     EXPECT_FALSE(frame->isWindowed());
-    const std::string path = testing::TempDir() + "vstgui_frame.png";
+    testsupport::TempFolder folder("cordane-frame");
+    const std::string path = folder.file("frame.png");
     ASSERT_TRUE(frame->savePng(path.c_str()));
     EXPECT_FALSE(frame->savePng("/nonexistent-folder/x.png"));
     delete frame;
@@ -289,7 +291,6 @@ TEST(Offscreen, FramePictureIsSavedAsPng) {
     EXPECT_EQ(pixel(5, 5), 0x0C2238u);
     EXPECT_EQ(pixel(45, 15), 0xFA0000u);
     cairo_surface_destroy(png);
-    std::remove(path.c_str());
 }
 
 }  // namespace

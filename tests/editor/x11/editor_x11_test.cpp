@@ -3,53 +3,40 @@
 // window is a child of the host's window, real pointer input (XTest through
 // xdotool) reaches the step buttons and knobs, and closing removes it.
 
-// gtest and the editor come before Xlib, whose macros (None, Bool, ...) clash with them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "EditorTestSupport.h"
-#include "x11/XvfbSupport.h"
+#include "editor/EditorTestSupport.h"
+
+// Xlib last: its macros (None, Bool, ...) clash with the headers above.
+#include "support/XvfbSupport.h"
 
 namespace {
 
 using editortest::EditorBench;
 
-void* asParent(Window w) { return reinterpret_cast<void*>(static_cast<uintptr_t>(w)); }
+using xvfb::asParent;
 
-class EditorX11 : public testing::Test {
+class EditorX11 : public xvfb::X11Test {
 protected:
     void SetUp() override {
-        if (!xvfb::available()) GTEST_SKIP() << xvfb::whyUnavailable();
-        host = XOpenDisplay(nullptr);
-        ASSERT_NE(host, nullptr);
         ERect* rect = nullptr;
         ASSERT_EQ(bench.dispatch(effEditGetRect, 0, 0, &rect), 1);
-        parent = xvfb::createParent(host, rect->right, rect->bottom);
+        parentWidth = rect->right;
+        parentHeight = rect->bottom;
+        X11Test::SetUp();
     }
     void TearDown() override {
         bench.close();
-        if (host != nullptr) XCloseDisplay(host);
+        X11Test::TearDown();
     }
 
     // Runs the editor's idle (as the host does) until done() holds or a generous bound passes.
     bool pump(const std::function<bool()>& done) {
-        for (int i = 0; i < 500; ++i) {
-            bench.idle();
-            if (done()) return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    void requireXdotool() {
-        if (!xvfb::onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    }
-    static bool xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        return xvfb::run(args);
+        return X11Test::pump([&] { bench.idle(); }, done);
     }
     // The window shows what the back buffer holds at (x, y).
     bool shows(Window child, CCoord x, CCoord y) {
@@ -59,8 +46,6 @@ protected:
     }
 
     EditorBench bench;
-    Display* host = nullptr;
-    Window parent = 0;
 };
 
 TEST_F(EditorX11, OpensAsChildOfTheHostWindowAndCloseRemovesIt) {
@@ -68,13 +53,7 @@ TEST_F(EditorX11, OpensAsChildOfTheHostWindowAndCloseRemovesIt) {
         ASSERT_TRUE(bench.open(asParent(parent)));
         ASSERT_TRUE(bench.frame()->isWindowed());
         const Window child = bench.frame()->getSystemWindowId();
-        XSync(host, False);
-        EXPECT_EQ(xvfb::children(host, parent), std::vector<Window>{child});
-        XWindowAttributes a;
-        ASSERT_NE(XGetWindowAttributes(host, child, &a), 0);
-        EXPECT_EQ(a.width, 600);
-        EXPECT_EQ(a.height, 372);
-        EXPECT_EQ(a.map_state, IsViewable);
+        expectSoleChild(child, 600, 372);
         // The window shows the picture: the display text and a knob.
         EXPECT_TRUE(pump([&] { return shows(child, 300, 60) && shows(child, 142, 31) && shows(child, 20, 5); }));
         bench.close();
@@ -84,7 +63,7 @@ TEST_F(EditorX11, OpensAsChildOfTheHostWindowAndCloseRemovesIt) {
 }
 
 TEST_F(EditorX11, ClickOnAStepButtonTogglesIt) {
-    requireXdotool();
+    if (!xdotoolInstalled()) return;
     ASSERT_TRUE(bench.open(asParent(parent)));
     bench.idle();
     const std::string child = std::to_string(bench.frame()->getSystemWindowId());
@@ -99,7 +78,7 @@ TEST_F(EditorX11, ClickOnAStepButtonTogglesIt) {
 }
 
 TEST_F(EditorX11, DragOnAKnobTurnsIt) {
-    requireXdotool();
+    if (!xdotoolInstalled()) return;
     AEffect* e = bench.engine->getAeffect();
     e->setParameter(e, 9, 0.5f);
     ASSERT_TRUE(bench.open(asParent(parent)));

@@ -3,7 +3,6 @@
 // that another window uncovers is drawn again, and pointer input on the
 // window is not taken until the dialog is over.
 
-// gtest and the editor come before Xlib, whose macros (None, Bool, ...) clash with them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "EditorTestSupport.h"
+#include "editor/EditorTestSupport.h"
 #include "platform/carbon/NavigationDialogs.h"
-#include "x11/XvfbSupport.h"
+
+// Xlib last: its macros (None, Bool, ...) clash with the headers above.
+#include "support/XvfbSupport.h"
 
 namespace {
 
@@ -29,32 +30,24 @@ public:
     }
 };
 
-class FileDialogX11 : public testing::Test {
+class FileDialogX11 : public xvfb::X11Test {
 protected:
     void SetUp() override {
-        if (!xvfb::available()) GTEST_SKIP() << xvfb::whyUnavailable();
-        host = XOpenDisplay(nullptr);
-        ASSERT_NE(host, nullptr);
         ERect* rect = nullptr;
         ASSERT_EQ(bench.dispatch(effEditGetRect, 0, 0, &rect), 1);
-        parent = xvfb::createParent(host, rect->right, rect->bottom);
-        ASSERT_TRUE(bench.open(reinterpret_cast<void*>(static_cast<uintptr_t>(parent))));
+        parentWidth = rect->right;
+        parentHeight = rect->bottom;
+        X11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(bench.open(xvfb::asParent(parent)));
         child = bench.frame()->getSystemWindowId();
-        ASSERT_TRUE(until([&] { return drawn(); }, [&] { bench.idle(); }));
+        ASSERT_TRUE(pump([&] { bench.idle(); }, [&] { return drawn(); }));
     }
     void TearDown() override {
         bench.close();
-        if (host != nullptr) XCloseDisplay(host);
+        X11Test::TearDown();
     }
 
-    static bool until(const std::function<bool()>& done, const std::function<void()>& step) {
-        for (int i = 0; i < 300; ++i) {
-            step();
-            if (done()) return true;
-            usleep(10000);
-        }
-        return false;
-    }
     // The window shows what the back buffer holds at a few points.
     bool drawn() {
         for (const CPoint p : {CPoint(300, 60), CPoint(142, 31), CPoint(20, 5), CPoint(580, 360)}) {
@@ -81,8 +74,6 @@ protected:
     }
 
     EditorBench bench;
-    Display* host = nullptr;
-    Window parent = 0;
     unsigned long child = 0;
 };
 
@@ -95,7 +86,7 @@ TEST_F(FileDialogX11, TheWindowIsDrawnAgainWhileTheDialogWaits) {
         coverAndUncover();
         lost = !drawn();
         // Only the wait pump runs now, as in a real dialog: no host idle.
-        redrawn = until([&] { return drawn(); }, [] { runModalWaitPump(); });
+        redrawn = pump([] { runModalWaitPump(); }, [&] { return drawn(); });
     };
     for (bool (VornEditor::*command)() : {&VornEditor::fxpLoad, &VornEditor::fxbSave}) {
         lost = redrawn = false;
@@ -106,7 +97,7 @@ TEST_F(FileDialogX11, TheWindowIsDrawnAgainWhileTheDialogWaits) {
 }
 
 TEST_F(FileDialogX11, AClickOnTheWindowDuringTheDialogIsNotTaken) {
-    if (!xvfb::onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    if (!xdotoolInstalled()) return;
     CControl* step = bench.control(35);
     ASSERT_NE(step, nullptr);
     const float before = step->getValue();
@@ -114,9 +105,8 @@ TEST_F(FileDialogX11, AClickOnTheWindowDuringTheDialogIsNotTaken) {
     WaitingDialogs dialogs;
     ScopedNavigationDialogs installed(dialogs);
     dialogs.whileWaiting = [&] {
-        ASSERT_TRUE(xvfb::run({"xdotool", "mousemove", "--window", std::to_string(child),
-                               std::to_string(r.left + r.width() / 2), std::to_string(r.top + r.height() / 2),
-                               "click", "1"}));
+        ASSERT_TRUE(xdotool({"mousemove", "--window", std::to_string(child), std::to_string(r.left + r.width() / 2),
+                             std::to_string(r.top + r.height() / 2), "click", "1"}));
         for (int i = 0; i < 20; ++i) {
             runModalWaitPump();
             usleep(10000);
@@ -130,10 +120,9 @@ TEST_F(FileDialogX11, AClickOnTheWindowDuringTheDialogIsNotTaken) {
     EXPECT_EQ(step->getValue(), before);
 
     // After the dialog the same click is taken again.
-    ASSERT_TRUE(xvfb::run({"xdotool", "mousemove", "--window", std::to_string(child),
-                           std::to_string(r.left + r.width() / 2), std::to_string(r.top + r.height() / 2), "click",
-                           "1"}));
-    EXPECT_TRUE(until([&] { return step->getValue() != before; }, [&] { bench.idle(); }));
+    ASSERT_TRUE(xdotool({"mousemove", "--window", std::to_string(child), std::to_string(r.left + r.width() / 2),
+                         std::to_string(r.top + r.height() / 2), "click", "1"}));
+    EXPECT_TRUE(pump([&] { bench.idle(); }, [&] { return step->getValue() != before; }));
 }
 
 }  // namespace

@@ -3,55 +3,30 @@
 // controls, pop-up lists are windows of their own, and closing removes
 // everything, however often it is done.
 
-// gtest and the kit come before Xlib, whose macros (None, Bool, ...) clash with them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
 
-#include "KitTestSupport.h"
 #include "platform/vstgui/vstgui.h"
-#include "x11/XvfbSupport.h"
+#include "vstgui/KitTestSupport.h"
+
+// Xlib last: its macros (None, Bool, ...) clash with the headers above.
+#include "support/XvfbSupport.h"
 
 namespace {
 
 using kittest::RecordingListener;
 using kittest::TestEditor;
 
-void* asParent(Window w) { return reinterpret_cast<void*>(static_cast<uintptr_t>(w)); }
+using xvfb::asParent;
 
-class X11FrameTest : public testing::Test {
+class X11FrameTest : public xvfb::X11Test {
 protected:
-    void SetUp() override {
-        if (!xvfb::available()) GTEST_SKIP() << xvfb::whyUnavailable();
-        host = XOpenDisplay(nullptr);
-        ASSERT_NE(host, nullptr);
-        parent = xvfb::createParent(host, 400, 300);
-    }
-    void TearDown() override {
-        if (host != nullptr) XCloseDisplay(host);
-    }
-
     // Runs the frame's idle until done() holds (or a generous bound passes).
     static bool pump(CFrame* frame, const std::function<bool()>& done) {
-        for (int i = 0; i < 500; ++i) {
-            frame->idle();
-            if (done()) return true;
-            usleep(10000);
-        }
-        return false;
+        return X11Test::pump([frame] { frame->idle(); }, done);
     }
-    void requireXdotool() {
-        if (!xvfb::onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    }
-    bool xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        return xvfb::run(args);
-    }
-
-    Display* host = nullptr;
-    Window parent = 0;
 };
 
 TEST_F(X11FrameTest, OpensAsChildOfParentAndCloseRemovesIt) {
@@ -59,12 +34,7 @@ TEST_F(X11FrameTest, OpensAsChildOfParentAndCloseRemovesIt) {
     frame->setBackgroundColor(CColor(10, 200, 30));
     ASSERT_TRUE(frame->isWindowed());
     const Window child = frame->getSystemWindowId();
-    EXPECT_EQ(xvfb::children(host, parent), std::vector<Window>{child});
-    XWindowAttributes a;
-    ASSERT_NE(XGetWindowAttributes(host, child, &a), 0);
-    EXPECT_EQ(a.width, 200);
-    EXPECT_EQ(a.height, 100);
-    EXPECT_EQ(a.map_state, IsViewable);
+    expectSoleChild(child, 200, 100);
     // The window shows the back buffer.
     EXPECT_TRUE(pump(frame, [&] { return xvfb::pixelOf(host, child, 50, 50) == 0x0AC81Eul; }));
     delete frame;
@@ -73,7 +43,7 @@ TEST_F(X11FrameTest, OpensAsChildOfParentAndCloseRemovesIt) {
 }
 
 TEST_F(X11FrameTest, ClickTogglesOnOffButton) {
-    requireXdotool();
+    if (!xdotoolInstalled()) return;
     RecordingListener listener;
     auto* frame = new CFrame(CRect(0, 0, 200, 100), asParent(parent), nullptr);
     CBitmap* strip = kittest::makeStrip(20, 20, {CColor(255, 0, 0), CColor(0, 255, 0)});
@@ -93,7 +63,7 @@ TEST_F(X11FrameTest, ClickTogglesOnOffButton) {
 }
 
 TEST_F(X11FrameTest, VerticalDragTurnsKnobInLinearMode) {
-    requireXdotool();
+    if (!xdotoolInstalled()) return;
     TestEditor editor;
     editor.setKnobMode(kLinearMode);
     RecordingListener listener;
@@ -115,7 +85,7 @@ TEST_F(X11FrameTest, VerticalDragTurnsKnobInLinearMode) {
 }
 
 TEST_F(X11FrameTest, MenuOpensOverrideRedirectListAndClickChooses) {
-    requireXdotool();
+    if (!xdotoolInstalled()) return;
     RecordingListener listener;
     auto* frame = new CFrame(CRect(0, 0, 200, 100), asParent(parent), nullptr);
     auto* menu = new COptionMenu(CRect(20, 60, 80, 71), &listener, 7, nullptr, nullptr, kCheckStyle | kShadowText);

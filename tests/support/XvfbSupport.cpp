@@ -1,5 +1,4 @@
-// gtest comes before Xlib, whose macros (None, Bool, ...) clash with it.
-#include <gtest/gtest.h>
+#include "support/XvfbSupport.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,8 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-
-#include "x11/XvfbSupport.h"
 
 #include <X11/Xutil.h>
 
@@ -152,6 +149,59 @@ unsigned long pixelOf(Display* display, Window window, int x, int y) {
     const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFFul;
     XDestroyImage(image);
     return p;
+}
+
+bool required() {
+    const char* value = std::getenv("CORDANE_REQUIRE_X11");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void X11Test::SetUp() {
+    if (!available()) {
+        if (required()) GTEST_FAIL() << "CORDANE_REQUIRE_X11 is set, but " << whyUnavailable();
+        GTEST_SKIP() << whyUnavailable();
+    }
+    host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    parent = createParent(host, parentWidth, parentHeight);
+}
+
+void X11Test::TearDown() {
+    if (host != nullptr) XCloseDisplay(host);
+    host = nullptr;
+}
+
+void X11Test::expectSoleChild(Window child, int width, int height) {
+    XSync(host, False);
+    EXPECT_EQ(children(host, parent), std::vector<Window>{child});
+    XWindowAttributes a;
+    ASSERT_NE(XGetWindowAttributes(host, child, &a), 0);
+    EXPECT_EQ(a.width, width);
+    EXPECT_EQ(a.height, height);
+    EXPECT_EQ(a.map_state, IsViewable);
+}
+
+bool X11Test::xdotoolInstalled() {
+    if (onPath("xdotool")) return true;
+    if (required())
+        ADD_FAILURE() << "CORDANE_REQUIRE_X11 is set, but xdotool is not installed";
+    else
+        [] { GTEST_SKIP() << "xdotool is not installed"; }();
+    return false;
+}
+
+bool X11Test::xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return run(args);
+}
+
+bool X11Test::pump(const std::function<void()>& idle, const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        idle();
+        if (done()) return true;
+        usleep(10000);
+    }
+    return false;
 }
 
 }  // namespace xvfb
