@@ -75,8 +75,8 @@ int SimpleNavSetFile(char* path, char const* message, char const* title, char co
 
     char name[kNavNameSize] = {};
     const CFStringRef typed = NavDialogGetSaveFileName(dialog);
-    const bool named = typed != nullptr && CFStringGetCString(typed, name, sizeof name, GetApplicationTextEncoding()) &&
-                       name[0] != 0;
+    const bool named =
+        typed != nullptr && CFStringGetCString(typed, name, sizeof name, GetApplicationTextEncoding()) && name[0] != 0;
 
     NavReplyRecord reply{};
     NavDialogGetReply(dialog, &reply);
@@ -110,8 +110,10 @@ int SimpleNavSetFile(char* path, char const* message, char const* title, char co
 bool convertFSSpecToPath(char* path, unsigned long maxLength, FSSpec* spec) {
     bool probe = false;
     FSIORefNum file = 0;
-    if (FSpOpenDF(spec, fsCurPerm, &file) == noErr) FSClose(file);
-    else probe = FSpCreate(spec, 0, 0, smSystemScript) == noErr;
+    if (FSpOpenDF(spec, fsCurPerm, &file) == noErr)
+        FSClose(file);
+    else
+        probe = FSpCreate(spec, 0, 0, smSystemScript) == noErr;
 
     FSRef ref{};
     const OSErr made = FSpMakeFSRef(spec, &ref);

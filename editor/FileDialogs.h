@@ -13,7 +13,7 @@
 
 #include "platform/carbon/Files.h"
 
-inline constexpr size_t kNavPathSize = 512;   // path buffers, terminator included
+inline constexpr size_t kNavPathSize = 512;  // path buffers, terminator included
 inline constexpr size_t kNavNameSize = 1024;  // the save dialog's typed name, terminator included
 inline constexpr int kNavPathError = paramErr;  // a choice that gives no usable path
 

@@ -21,9 +21,9 @@
 
 #include "editor/FileDialogs.h"
 #include "editor/FileRequests.h"
-#include "platform/carbon/NavigationDialogs.h"
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
+#include "platform/carbon/NavigationDialogs.h"
 #include "platform/vstgui/CFrame.h"
 
 namespace programfile {
@@ -268,8 +268,10 @@ FileResult VornEditor::loadFile(FileKind kind, const char* path) {
 FileResult VornEditor::saveFile(FileKind kind, const char* path) {
     auto buffer = std::make_unique<FileBuffer>();  // value-initialised: all zero
     int32_t size = 0;
-    if (kind == FileKind::Program) fxpSaveBytesToBuf(*buffer, &size);
-    else fxbSaveBytesToBuf(*buffer, &size);
+    if (kind == FileKind::Program)
+        fxpSaveBytesToBuf(*buffer, &size);
+    else
+        fxbSaveBytesToBuf(*buffer, &size);
     return writeWholeFile(path, buffer->data(), static_cast<size_t>(size));
 }
 

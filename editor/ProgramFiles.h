@@ -55,13 +55,13 @@ enum class FileKind : int32_t { Program, Bank };
 // What a file routine did. The editor's commands ignore it, as a user sees
 // the result in the window; the command-line host reports it.
 enum class FileResult : int32_t {
-    Done = 1,          // written, or read and taken in
-    NotChosen = 0,     // the dialog was cancelled or gave no usable path
-    CannotOpen = -1,   // the file could not be opened (or is not a regular file)
-    TooLarge = -2,     // larger than kMaxFileSize; nothing was read
-    ReadFailed = -3,   // an error while reading; nothing was taken in
+    Done = 1,  // written, or read and taken in
+    NotChosen = 0,  // the dialog was cancelled or gave no usable path
+    CannotOpen = -1,  // the file could not be opened (or is not a regular file)
+    TooLarge = -2,  // larger than kMaxFileSize; nothing was read
+    ReadFailed = -3,  // an error while reading; nothing was taken in
     WriteFailed = -4,  // short write or error on close; the file may be incomplete
-    Rejected = -5,     // not a Cordane3 program or bank (magic or fx ID); nothing changed
+    Rejected = -5,  // not a Cordane3 program or bank (magic or fx ID); nothing changed
 };
 
 // A short text for each result.

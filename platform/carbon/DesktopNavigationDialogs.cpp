@@ -107,8 +107,10 @@ ChildEnd runCollecting(const std::vector<std::string>& argv, std::string* output
             const ssize_t n = read(readEnd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            if (output->size() + static_cast<size_t>(n) > kMaxOutput) overflow = true;
-            else output->append(chunk, static_cast<size_t>(n));
+            if (output->size() + static_cast<size_t>(n) > kMaxOutput)
+                overflow = true;
+            else
+                output->append(chunk, static_cast<size_t>(n));
         }
         runModalWaitPump();
     }

@@ -20,17 +20,17 @@ using ScriptCode = SInt16;
 using FSIORefNum = SInt16;
 
 inline constexpr SInt16 kFSVolumeRefNum = -100;  // the one volume: the root file system
-inline constexpr SInt32 fsRtParID = 1;            // the folder that holds the root folder
+inline constexpr SInt32 fsRtParID = 1;  // the folder that holds the root folder
 inline constexpr SInt8 fsCurPerm = 0;
 inline constexpr SInt8 fsRdPerm = 1;
 inline constexpr ScriptCode smSystemScript = -1;
 
 inline constexpr OSErr ioErr = -36;
-inline constexpr OSErr bdNamErr = -37;       // a name that cannot be one (empty, too long, or with '/')
-inline constexpr OSErr fnfErr = -43;         // no such file or folder
-inline constexpr OSErr dupFNErr = -48;       // an item of that name exists already
-inline constexpr OSErr permErr = -54;        // not allowed
-inline constexpr OSErr dirNFErr = -120;      // no such directory ID
+inline constexpr OSErr bdNamErr = -37;  // a name that cannot be one (empty, too long, or with '/')
+inline constexpr OSErr fnfErr = -43;  // no such file or folder
+inline constexpr OSErr dupFNErr = -48;  // an item of that name exists already
+inline constexpr OSErr permErr = -54;  // not allowed
+inline constexpr OSErr dirNFErr = -120;  // no such directory ID
 inline constexpr OSErr notAFileErr = -1302;  // a folder where a file was wanted
 inline constexpr OSStatus kFSPathTooLongErr = -2110;  // the path does not fit the caller's buffer
 

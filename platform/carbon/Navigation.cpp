@@ -11,8 +11,8 @@ struct __NavDialog {
     CFStringRef saveFileName = nullptr;
     bool ran = false;
     NavOutcome outcome = NavOutcome::Cancelled;
-    std::string chosen;                // what the dialog gave
-    CFStringRef typedName = nullptr;   // save dialogs: the name part of it
+    std::string chosen;  // what the dialog gave
+    CFStringRef typedName = nullptr;  // save dialogs: the name part of it
 };
 
 namespace {

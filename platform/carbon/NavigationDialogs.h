@@ -11,15 +11,15 @@
 #include <vector>
 
 enum class NavOutcome {
-    Chosen,      // the user chose a file; the path is set
-    Cancelled,   // the user closed the dialog without choosing
+    Chosen,  // the user chose a file; the path is set
+    Cancelled,  // the user closed the dialog without choosing
     Unavailable  // no dialog could be shown
 };
 
 struct NavRequest {
-    bool save = false;        // choose where to save (else choose a file to open)
-    std::string message;      // what the user is asked to do
-    std::string title;        // the window title
+    bool save = false;  // choose where to save (else choose a file to open)
+    std::string message;  // what the user is asked to do
+    std::string title;  // the window title
     std::string defaultName;  // save only: the name the dialog proposes
 };
 

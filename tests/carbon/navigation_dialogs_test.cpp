@@ -51,9 +51,9 @@ struct DesktopCase {
     std::vector<StandIn> programs;  // put on PATH
     NavRequest request;
     NavOutcome outcome;
-    std::string path;                // when Chosen
-    const char* ran;                 // the program that must have run (nullptr: none)
-    std::vector<std::string> args;   // its arguments
+    std::string path;  // when Chosen
+    const char* ran;  // the program that must have run (nullptr: none)
+    std::vector<std::string> args;  // its arguments
 };
 
 void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.label; }
@@ -67,20 +67,58 @@ std::vector<DesktopCase> desktopCases() {
     const std::vector<std::string> zenitySave = {"--file-selection", "--save", "--confirm-overwrite",
                                                  "--filename=user.fxb", "--title=Save Cordane3 bank"};
     return {
-        {"ZenityOpen", {{"zenity", "/music/lead.fxp\n", 0}}, open, NavOutcome::Chosen, "/music/lead.fxp", "zenity", zenityOpen},
-        {"ZenitySave", {{"zenity", "/music/user.fxb\n", 0}}, save, NavOutcome::Chosen, "/music/user.fxb", "zenity", zenitySave},
+        {"ZenityOpen",
+         {{"zenity", "/music/lead.fxp\n", 0}},
+         open,
+         NavOutcome::Chosen,
+         "/music/lead.fxp",
+         "zenity",
+         zenityOpen},
+        {"ZenitySave",
+         {{"zenity", "/music/user.fxb\n", 0}},
+         save,
+         NavOutcome::Chosen,
+         "/music/user.fxb",
+         "zenity",
+         zenitySave},
         {"ZenityCancel", {{"zenity", "", 1}}, open, NavOutcome::Cancelled, "", "zenity", zenityOpen},
         {"ZenityError", {{"zenity", "", 5}}, open, NavOutcome::Unavailable, "", "zenity", zenityOpen},
         {"ZenityAnswersNothing", {{"zenity", "", 0}}, open, NavOutcome::Cancelled, "", "zenity", zenityOpen},
-        {"OddPathKeptAsItIs", {{"zenity", kOddPath + "\n", 0}}, save, NavOutcome::Chosen, kOddPath, "zenity", zenitySave},
-        {"KdialogOpen", {{"kdialog", "/music/lead.fxp\n", 0}}, open, NavOutcome::Chosen, "/music/lead.fxp", "kdialog",
+        {"OddPathKeptAsItIs",
+         {{"zenity", kOddPath + "\n", 0}},
+         save,
+         NavOutcome::Chosen,
+         kOddPath,
+         "zenity",
+         zenitySave},
+        {"KdialogOpen",
+         {{"kdialog", "/music/lead.fxp\n", 0}},
+         open,
+         NavOutcome::Chosen,
+         "/music/lead.fxp",
+         "kdialog",
          {"--title", "Load Cordane3 preset", "--getopenfilename"}},
-        {"KdialogSave", {{"kdialog", "/music/user.fxb\n", 0}}, save, NavOutcome::Chosen, "/music/user.fxb", "kdialog",
+        {"KdialogSave",
+         {{"kdialog", "/music/user.fxb\n", 0}},
+         save,
+         NavOutcome::Chosen,
+         "/music/user.fxb",
+         "kdialog",
          {"--title", "Save Cordane3 bank", "--getsavefilename", "user.fxb"}},
-        {"KdialogCancel", {{"kdialog", "", 1}}, save, NavOutcome::Cancelled, "", "kdialog",
+        {"KdialogCancel",
+         {{"kdialog", "", 1}},
+         save,
+         NavOutcome::Cancelled,
+         "",
+         "kdialog",
          {"--title", "Save Cordane3 bank", "--getsavefilename", "user.fxb"}},
-        {"ZenityBeforeKdialog", {{"kdialog", "/k.fxp\n", 0}, {"zenity", "/z.fxp\n", 0}}, open, NavOutcome::Chosen, "/z.fxp",
-         "zenity", zenityOpen},
+        {"ZenityBeforeKdialog",
+         {{"kdialog", "/k.fxp\n", 0}, {"zenity", "/z.fxp\n", 0}},
+         open,
+         NavOutcome::Chosen,
+         "/z.fxp",
+         "zenity",
+         zenityOpen},
         {"NoDialogProgram", {}, open, NavOutcome::Unavailable, "", nullptr, {}},
     };
 }
@@ -99,8 +137,10 @@ TEST_P(DesktopDialog, RunsTheProgramWithAnArgumentVectorAndReadsItsAnswer) {
     EXPECT_EQ(dialogs.run(c.request, &chosen), c.outcome);
     EXPECT_EQ(chosen, c.outcome == NavOutcome::Chosen ? c.path : "untouched");
     for (const char* name : {"zenity", "kdialog"}) {
-        if (c.ran != nullptr && std::string(name) == c.ran) EXPECT_EQ(argsOf(folder.path(), name), c.args) << name;
-        else EXPECT_EQ(argsOf(folder.path(), name), std::nullopt) << name << " must not run";
+        if (c.ran != nullptr && std::string(name) == c.ran)
+            EXPECT_EQ(argsOf(folder.path(), name), c.args) << name;
+        else
+            EXPECT_EQ(argsOf(folder.path(), name), std::nullopt) << name << " must not run";
     }
 }
 
@@ -146,7 +186,8 @@ TEST(DesktopDialogWait, AnswersAlsoWhenTheHostReapsItsChildren) {
     TempFolder folder;
     standIn(folder.path(), "zenity", "/music/reaped.fxp\n", 0, 0.05);
     const ScopedPath path(folder.file("bin"));
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGCHLD, &ignore, &previous);
     DesktopNavigationDialogs dialogs;

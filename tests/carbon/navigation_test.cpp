@@ -31,7 +31,9 @@ std::string pathOf(const FSSpec& spec) {
     return FSRefMakePath(&ref, reinterpret_cast<UInt8*>(path), sizeof path) == noErr ? path : "<no path>";
 }
 
-std::string nameOf(const FSSpec& spec) { return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]); }
+std::string nameOf(const FSSpec& spec) {
+    return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+}
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,24 +45,25 @@ struct ReplyCase {
     bool save;
     NavOutcome outcome;
     std::string chosen;
-    OSStatus run;          // what NavDialogRun answers
-    bool valid;            // the reply's validRecord
-    long items;            // items in the selection
+    OSStatus run;  // what NavDialogRun answers
+    bool valid;  // the reply's validRecord
+    long items;  // items in the selection
     std::string selected;  // the name of the selected item, when there is one
-    std::string typed;     // a save dialog's typed name ("" for none)
+    std::string typed;  // a save dialog's typed name ("" for none)
 };
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.label; }
 
 std::vector<ReplyCase> replyCases() {
     return {
-    {"OpenChosen", false, NavOutcome::Chosen, "/music/lead.fxp", noErr, true, 1, "lead.fxp", ""},
-    {"SaveChosen", true, NavOutcome::Chosen, "/music/banks/user.fxb", noErr, true, 1, "banks", "user.fxb"},
-    {"SaveInTheRootFolder", true, NavOutcome::Chosen, "/user.fxb", noErr, true, 1, "", "user.fxb"},
-    {"OpenCancelled", false, NavOutcome::Cancelled, "", noErr, false, 0, "", ""},
-    {"SaveCancelled", true, NavOutcome::Cancelled, "", noErr, false, 0, "", ""},
-    {"NoDialog", false, NavOutcome::Unavailable, "", kNavInvalidSystemConfigErr, false, 0, "", ""},
-    {"RelativePath", false, NavOutcome::Chosen, "music/lead.fxp", noErr, true, 0, "", ""},
-    {"NameLongerThanAnItemsName", false, NavOutcome::Chosen, "/music/" + std::string(256, 'n'), noErr, true, 0, "", ""},
+        {"OpenChosen", false, NavOutcome::Chosen, "/music/lead.fxp", noErr, true, 1, "lead.fxp", ""},
+        {"SaveChosen", true, NavOutcome::Chosen, "/music/banks/user.fxb", noErr, true, 1, "banks", "user.fxb"},
+        {"SaveInTheRootFolder", true, NavOutcome::Chosen, "/user.fxb", noErr, true, 1, "", "user.fxb"},
+        {"OpenCancelled", false, NavOutcome::Cancelled, "", noErr, false, 0, "", ""},
+        {"SaveCancelled", true, NavOutcome::Cancelled, "", noErr, false, 0, "", ""},
+        {"NoDialog", false, NavOutcome::Unavailable, "", kNavInvalidSystemConfigErr, false, 0, "", ""},
+        {"RelativePath", false, NavOutcome::Chosen, "music/lead.fxp", noErr, true, 0, "", ""},
+        {"NameLongerThanAnItemsName", false, NavOutcome::Chosen, "/music/" + std::string(256, 'n'), noErr, true, 0, "",
+         ""},
     };
 }
 
@@ -80,8 +83,10 @@ TEST_P(NavigationReply, HoldsWhatTheDialogGave) {
     options.windowTitle = title;
     options.saveFileName = name;
     NavDialogRef dialog = nullptr;
-    if (c.save) ASSERT_EQ(NavCreatePutFileDialog(&options, 0, 0, nullptr, nullptr, &dialog), noErr);
-    else ASSERT_EQ(NavCreateChooseFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog), noErr);
+    if (c.save)
+        ASSERT_EQ(NavCreatePutFileDialog(&options, 0, 0, nullptr, nullptr, &dialog), noErr);
+    else
+        ASSERT_EQ(NavCreateChooseFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog), noErr);
     EXPECT_EQ(NavDialogRun(dialog), c.run);
 
     ASSERT_EQ(dialogs.requests.size(), 1u);

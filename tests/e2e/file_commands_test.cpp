@@ -79,7 +79,8 @@ Program printedProgram(const std::string& out) {
     constexpr size_t kValueColumn = 2 + 2 + 1 + 12 + 1;
     while (std::getline(lines, line)) {
         std::string rest;
-        if (line.rfind("program ", 0) == 0) quoted(line, &p.name, &rest);
+        if (line.rfind("program ", 0) == 0)
+            quoted(line, &p.name, &rest);
         else if (line.rfind("  ", 0) == 0 && line.size() > kValueColumn)
             p.bits.push_back(bitsOf(line.substr(kValueColumn, line.find(' ', kValueColumn) - kValueColumn)));
     }

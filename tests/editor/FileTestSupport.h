@@ -38,7 +38,8 @@ inline constexpr int32_t kOtherPrograms = kIsInstrument ? 158 : 159;
 struct FileBench {
     testsupport::ScopedHost scripted;
     testsupport::ScriptedHost& host = scripted.host;
-    std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
+    std::unique_ptr<VornAudio> engine =
+        std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
 
     VornEditor& editor() const { return *static_cast<VornEditor*>(engine->getEditor()); }
     std::string programName() const {
@@ -88,7 +89,13 @@ public:
     // A program chunk with `count` in its count field and the given values.
     FileBuilder& chunk(const char* fxId, uint32_t count, const std::string& nameText,
                        const std::vector<float>& values) {
-        code("CcnK").u32(static_cast<uint32_t>(48 + 4 * values.size())).code("FxCk").u32(1).code(fxId).u32(1).u32(count);
+        code("CcnK")
+            .u32(static_cast<uint32_t>(48 + 4 * values.size()))
+            .code("FxCk")
+            .u32(1)
+            .code(fxId)
+            .u32(1)
+            .u32(count);
         name(nameText);
         for (float v : values) f32(v);
         return *this;

@@ -24,15 +24,17 @@ using testsupport::TempFolder;
 
 constexpr char kUntouched = '#';
 
-bool untouched(const char (&path)[kNavPathSize]) { return path[0] == kUntouched && path[kNavPathSize - 1] == kUntouched; }
+bool untouched(const char (&path)[kNavPathSize]) {
+    return path[0] == kUntouched && path[kNavPathSize - 1] == kUntouched;
+}
 
 struct DialogCase {
     const char* label;
     bool save;
     NavOutcome outcome;
     std::string chosen;  // below the test's folder (as given when asGiven)
-    int result;          // 0, -1, or anything else (1 here)
-    std::string path;    // on 0, below the test's folder
+    int result;  // 0, -1, or anything else (1 here)
+    std::string path;  // on 0, below the test's folder
     bool asGiven = false;
 };
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.label; }
@@ -70,12 +72,16 @@ TEST_P(FileDialog, HandsOverAWholePathOrNone) {
 
     char path[kNavPathSize];
     std::memset(path, kUntouched, sizeof path);
-    const int result = c.save ? SimpleNavSetFile(path, "Save it", "Save", "user.fxp")
-                              : SimpleNavGetFile(path, "Load it", "Load");
-    if (c.result == 0 || c.result == -1) EXPECT_EQ(result, c.result);
-    else EXPECT_TRUE(result != 0 && result != -1) << result;
-    if (result == 0) EXPECT_EQ(std::string(path), folder.file(c.path));
-    else EXPECT_TRUE(untouched(path));
+    const int result =
+        c.save ? SimpleNavSetFile(path, "Save it", "Save", "user.fxp") : SimpleNavGetFile(path, "Load it", "Load");
+    if (c.result == 0 || c.result == -1)
+        EXPECT_EQ(result, c.result);
+    else
+        EXPECT_TRUE(result != 0 && result != -1) << result;
+    if (result == 0)
+        EXPECT_EQ(std::string(path), folder.file(c.path));
+    else
+        EXPECT_TRUE(untouched(path));
     // Nothing is made, changed or left behind by asking.
     EXPECT_EQ(namesIn(folder.path()), before);
     EXPECT_EQ(readBytes(folder.file("sound.fxp")), (filetest::Bytes{1, 2, 3}));
@@ -109,7 +115,7 @@ TEST(FileDialogLimits, APathOfMoreThan511BytesIsRefusedWhole) {
     const struct {
         const char* label;
         bool save;
-        size_t room;      // bytes the folder leaves for "/" and the name, terminator included
+        size_t room;  // bytes the folder leaves for "/" and the name, terminator included
         std::string name;
         int result;
     } cases[] = {
@@ -165,8 +171,10 @@ TEST(FileDialogConversion, AProbeFileIsMadeOnlyForAnItemThatDoesNotExistAndRemov
         char path[kNavPathSize];
         std::memset(path, kUntouched, sizeof path);
         EXPECT_EQ(convertFSSpecToPath(path, kNavPathSize, &spec), c.converted);
-        if (c.converted) EXPECT_EQ(std::string(path), folder.file(c.item));
-        else EXPECT_TRUE(untouched(path));
+        if (c.converted)
+            EXPECT_EQ(std::string(path), folder.file(c.item));
+        else
+            EXPECT_TRUE(untouched(path));
         EXPECT_EQ(namesIn(folder.path()).size(), 2u) << "only kept.fxp and sub";
 
         // One byte short: not converted, buffer untouched, no probe left either.

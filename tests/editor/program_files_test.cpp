@@ -18,18 +18,20 @@
 namespace {
 
 using namespace filetest;
-using testsupport::TempFolder;
 using programfile::FileBuffer;
 using programfile::FileKind;
 using programfile::FileResult;
+using testsupport::TempFolder;
 
 constexpr size_t kExpectedBankSize = kIsInstrument ? 39588 : 39340;
 
 Bytes saved(VornEditor& editor, FileKind kind) {
     auto buffer = std::make_unique<FileBuffer>();
     int32_t size = 0;
-    if (kind == FileKind::Program) editor.fxpSaveBytesToBuf(*buffer, &size);
-    else editor.fxbSaveBytesToBuf(*buffer, &size);
+    if (kind == FileKind::Program)
+        editor.fxpSaveBytesToBuf(*buffer, &size);
+    else
+        editor.fxbSaveBytesToBuf(*buffer, &size);
     return Bytes(buffer->begin(), buffer->begin() + size);
 }
 
@@ -109,19 +111,20 @@ TEST(ProgramFiles, RoundTripRestoresNamesAndValuesBitForBit) {
         char other[] = "Other";
         bench.engine->setProgramName(other);
 
-        const int32_t result = kind == FileKind::Program
-                                   ? bench.editor().fxpLoadBytesFromBuf(file.data(), file.size())
-                                   : bench.editor().fxbLoadBytesFromBuf(file.data(), file.size());
+        const int32_t result = kind == FileKind::Program ? bench.editor().fxpLoadBytesFromBuf(file.data(), file.size())
+                                                         : bench.editor().fxbLoadBytesFromBuf(file.data(), file.size());
         ASSERT_EQ(result, 1);
         if (kind == FileKind::Program) {
             EXPECT_EQ(bench.programName(), "Round trip");
             for (int32_t i = 0; i < kNumParams; ++i)
-                EXPECT_EQ(std::bit_cast<uint32_t>(bench.engine->getParameter(i)), std::bit_cast<uint32_t>(live[i])) << i;
+                EXPECT_EQ(std::bit_cast<uint32_t>(bench.engine->getParameter(i)), std::bit_cast<uint32_t>(live[i]))
+                    << i;
         } else {
             EXPECT_EQ(bench.engine->getProgram(), 0);
             for (int32_t p = 0; p < kNumPrograms; ++p) {
                 EXPECT_STREQ(bench.engine->programs[p].name, before[p].name) << p;
-                EXPECT_EQ(std::memcmp(bench.engine->programs[p].values, before[p].values, sizeof before[p].values), 0) << p;
+                EXPECT_EQ(std::memcmp(bench.engine->programs[p].values, before[p].values, sizeof before[p].values), 0)
+                    << p;
             }
         }
     }
@@ -133,8 +136,8 @@ struct ProgramCase {
     const char* label;
     Bytes file;
     int32_t result;
-    std::string name;     // the current program's name afterwards
-    int32_t fromFile;     // values 0 .. fromFile-1 come from the file (ramp from 0.25)
+    std::string name;  // the current program's name afterwards
+    int32_t fromFile;  // values 0 .. fromFile-1 come from the file (ramp from 0.25)
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.label; }
@@ -204,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ProgramReader, testing::ValuesIn(programCases())
 // A bank of `chunks` chunks under a header claiming `count` programs; chunk p
 // is named "Bank p" (or a 28-byte name without terminator) and holds `values`
 // values bankValue(p, i), with `values` in its count field.
-float bankValue(int32_t p, size_t i) { return 0.25f + static_cast<float>(p) / 256.0f + static_cast<float>(i) / 65536.0f; }
+float bankValue(int32_t p, size_t i) {
+    return 0.25f + static_cast<float>(p) / 256.0f + static_cast<float>(i) / 65536.0f;
+}
 std::string bankName(int32_t p, bool unterminated) {
     std::string name = "Bank " + std::to_string(p);
     if (unterminated) name.resize(28, '#');
@@ -225,8 +230,8 @@ struct BankCase {
     const char* label;
     Bytes file;
     int32_t result;
-    int32_t stored;         // programs 0 .. stored-1 come from the file
-    int32_t values;         // with values 0 .. values-1 each
+    int32_t stored;  // programs 0 .. stored-1 come from the file
+    int32_t values;  // with values 0 .. values-1 each
     bool unterminated = false;
 };
 
@@ -266,10 +271,12 @@ TEST_P(BankReader, StoresUpToTheTableAndTheDataThenSelectsProgramZero) {
     for (int32_t p = 0; p < kNumPrograms; ++p) {
         const ProgramRecord& r = bench.engine->programs[p];
         const bool fromFile = p < c.stored;
-        EXPECT_EQ(std::string(r.name), fromFile ? bankName(p, c.unterminated).substr(0, 23) : "Program " + std::to_string(p))
+        EXPECT_EQ(std::string(r.name),
+                  fromFile ? bankName(p, c.unterminated).substr(0, 23) : "Program " + std::to_string(p))
             << p;
         for (int32_t i = 0; i < kNumParams; ++i)
-            ASSERT_EQ(r.values[i], fromFile && i < c.values ? bankValue(p, static_cast<size_t>(i)) : FileBench::marker(p, i))
+            ASSERT_EQ(r.values[i],
+                      fromFile && i < c.values ? bankValue(p, static_cast<size_t>(i)) : FileBench::marker(p, i))
                 << "program " << p << " value " << i;
     }
     // Program 0 is selected after every bank taken in; a rejected one leaves program 5.
@@ -314,7 +321,8 @@ struct CommandCase {
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.label; }
 
 const CommandCase kCommands[] = {
-    {"fxpLoad", &VornEditor::fxpLoad, false, "Select and load a Cordane3 preset (.fxp file)", "Load Cordane3 preset", ""},
+    {"fxpLoad", &VornEditor::fxpLoad, false, "Select and load a Cordane3 preset (.fxp file)", "Load Cordane3 preset",
+     ""},
     {"fxpSave", &VornEditor::fxpSave, true, "Save a Cordane3 preset (.fxp file)", "Save Cordane3 preset", "user.fxp"},
     {"fxbLoad", &VornEditor::fxbLoad, false, "Select and load a Cordane3 bank (.fxb file)", "Load Cordane3 bank", ""},
     {"fxbSave", &VornEditor::fxbSave, true, "Save a Cordane3 bank (.fxb file)", "Save Cordane3 bank", "user.fxb"},
@@ -367,7 +375,8 @@ TEST(FileCommands, SaveWritesTheBufferAndLoadTakesItBack) {
         EXPECT_EQ(readBytes(folder.file(name)), saved(bench.editor(), kind));
         EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{name});
 
-        const std::vector<ProgramRecord> before(bench.engine->programs.get(), bench.engine->programs.get() + kNumPrograms);
+        const std::vector<ProgramRecord> before(bench.engine->programs.get(),
+                                                bench.engine->programs.get() + kNumPrograms);
         for (int32_t p = 0; p < kNumPrograms; ++p) bench.engine->programs[p] = ProgramRecord{};
         bench.engine->setProgram(1);
         dialogs.choose(folder.file(name));
@@ -398,11 +407,9 @@ TEST(FileCommands, FilesThatCannotBeReadChangeNothing) {
         const char* name;
         FileResult result;
     } cases[] = {
-        {"missing.fxb", FileResult::CannotOpen},
-        {"folder.fxb", FileResult::CannotOpen},
+        {"missing.fxb", FileResult::CannotOpen}, {"folder.fxb", FileResult::CannotOpen},
         {"fifo.fxb", FileResult::CannotOpen},  // would block a read for ever
-        {"large.fxb", FileResult::TooLarge},
-        {"largest.fxb", FileResult::Done},
+        {"large.fxb", FileResult::TooLarge},     {"largest.fxb", FileResult::Done},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

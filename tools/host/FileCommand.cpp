@@ -151,8 +151,10 @@ int fileCommand(Kind kind, const Arguments& args) {
         return 0;
     }
     std::printf("%s: %s <- %s\n", plugin.c_str(), kind == Kind::Program ? "program" : "bank", file.c_str());
-    if (kind == Kind::Program) printProgram(*host);
-    else printBank(*host);
+    if (kind == Kind::Program)
+        printProgram(*host);
+    else
+        printBank(*host);
     return 0;
 }
 
