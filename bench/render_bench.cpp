@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchNoise.h"
 #include "PluginHost.h"
 #include "support/TempFolder.h"
 
@@ -33,14 +34,8 @@ void renderTenSeconds(benchmark::State& state, const char* path, bool instrument
     host->dispatch(effSetProgram, 0, 0);
 
     // Ten seconds of white noise at -6 dB for the effect.
-    std::vector<float> noiseLeft(static_cast<size_t>(kFrames)), noiseRight(static_cast<size_t>(kFrames));
-    uint32_t seed = 22222;
-    for (int64_t i = 0; i < kFrames; ++i) {
-        seed = seed * 196314165u + 907633515u;
-        noiseLeft[static_cast<size_t>(i)] = static_cast<float>(seed) * 2.33e-10f - 0.5f;
-        seed = seed * 196314165u + 907633515u;
-        noiseRight[static_cast<size_t>(i)] = static_cast<float>(seed) * 2.33e-10f - 0.5f;
-    }
+    std::vector<float> noiseLeft, noiseRight;
+    makeNoise(kFrames, &noiseLeft, &noiseRight);
     std::vector<float> outLeft(kBlock), outRight(kBlock);
     float* outputs[2] = {outLeft.data(), outRight.data()};
     float silence[kBlock] = {};

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchNoise.h"
 #include "PluginHost.h"
 #include "engine/Parameters.h"
 #include "engine/VornAudio.h"
@@ -81,19 +82,6 @@ void applyHeavyPatch(SetParameter set, float filterValue) {
     for (int32_t i = 0; i < kNumSteps; ++i) set(kStep1 + i, (i % 3) != 1 ? 1.0f : 0.0f);
 }
 
-// Ten seconds of white noise at -6 dB, left and right from one generator.
-void makeNoise(std::vector<float>* left, std::vector<float>* right) {
-    left->resize(static_cast<size_t>(kFrames));
-    right->resize(static_cast<size_t>(kFrames));
-    uint32_t seed = 22222;
-    for (int64_t i = 0; i < kFrames; ++i) {
-        seed = seed * 196314165u + 907633515u;
-        (*left)[static_cast<size_t>(i)] = static_cast<float>(seed) * 2.33e-10f - 0.5f;
-        seed = seed * 196314165u + 907633515u;
-        (*right)[static_cast<size_t>(i)] = static_cast<float>(seed) * 2.33e-10f - 0.5f;
-    }
-}
-
 // The loudest output sample of a block; NaN when one is not finite.
 float blockPeak(const std::vector<float>& left, const std::vector<float>& right, int32_t n, float peak) {
     for (int32_t i = 0; i < n; ++i) {
@@ -135,7 +123,7 @@ void heavyThroughPlugin(benchmark::State& state, const char* path, bool instrume
     }
 
     std::vector<float> noiseLeft, noiseRight;
-    if (!instrument) makeNoise(&noiseLeft, &noiseRight);
+    if (!instrument) makeNoise(kFrames, &noiseLeft, &noiseRight);
     std::vector<float> outLeft(kBlock), outRight(kBlock), silence(kBlock);
     float* outputs[2] = {outLeft.data(), outRight.data()};
     std::vector<PluginHost::MidiMessage> on, off;
@@ -215,7 +203,7 @@ void heavyAnalogLadder(benchmark::State& state) {
                 offset += piece;
                 carry += piece;
             }
-            dsp::loudness(e.outputEq, outLeft.data(), outRight.data(), n, kRate);
+            e.outputEq.loudness(outLeft.data(), outRight.data(), n, kRate);
             peak = blockPeak(outLeft, outRight, n, peak);
         }
         sendChord(e, 0x80, 0);

@@ -1,7 +1,7 @@
 #pragma once
 // The default patches the editor's Default button loads, one per edition.
 
-#include "engine/Parameters.h"
+#include "editions/PresetRecord.h"
 
 inline constexpr float resetpatchVSTI[kNumParams] = {
     0.0199999996f, 0.75f, 0.361461639f, 0.0f, 0.0f, 0.0f,

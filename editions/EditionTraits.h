@@ -8,7 +8,7 @@
 
 #include "editions/DefaultPatches.h"
 #include "editions/Edition.h"
-#include "engine/Programs.h"
+#include "editions/PresetRecord.h"
 
 extern const std::array<FactoryPresetRecord, 159> instrumentFactoryPresets;
 extern const std::array<FactoryPresetRecord, 158> effectFactoryPresets;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/Programs.h"
+#include "editions/PresetRecord.h"
 
 template <int32_t N>
 constexpr std::array<FactoryPresetRecord, N> makeFactoryTable(const char* const (&names)[N],

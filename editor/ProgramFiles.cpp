@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "editor/FileDialogs.h"
-#include "editor/FileRequests.h"
 #include "editor/VornEditor.h"
+#include "engine/EditorFiles.h"
 #include "engine/VornAudio.h"
 #include "platform/carbon/NavigationDialogs.h"
 #include "platform/vstgui/CFrame.h"
@@ -315,22 +315,19 @@ bool VornEditor::fxpSave() { return saveCommand(*this, FileKind::Program); }
 bool VornEditor::fxbLoad() { return loadCommand(*this, FileKind::Bank); }
 bool VornEditor::fxbSave() { return saveCommand(*this, FileKind::Bank); }
 
-intptr_t VornEditor::vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
-    (void)opt;
-    if (index != kVendorCordane || ptr == nullptr) return 0;
-    const char* path = static_cast<const char*>(ptr);
+intptr_t VornEditor::fileRequest(int32_t request, const char* path) {
     FileResult result = FileResult::NotChosen;
-    switch (value) {
-        case kRequestLoadProgramFile:
+    switch (request) {
+        case kVendorLoadProgramFile:
             result = loadFile(FileKind::Program, path);
             break;
-        case kRequestSaveProgramFile:
+        case kVendorSaveProgramFile:
             result = saveFile(FileKind::Program, path);
             break;
-        case kRequestLoadBankFile:
+        case kVendorLoadBankFile:
             result = loadFile(FileKind::Bank, path);
             break;
-        case kRequestSaveBankFile:
+        case kVendorSaveBankFile:
             result = saveFile(FileKind::Bank, path);
             break;
         default:

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "editions/EditionTraits.h"
+#include "engine/EditorFiles.h"
 
 namespace programfile {
 
@@ -51,39 +52,6 @@ static_assert(kBankSize <= kFileBufferSize);
 inline constexpr size_t kMaxFileSize = kFileBufferSize;
 
 enum class FileKind : int32_t { Program, Bank };
-
-// What a file routine did. The editor's commands ignore it, as a user sees
-// the result in the window; the command-line host reports it.
-enum class FileResult : int32_t {
-    Done = 1,  // written, or read and taken in
-    NotChosen = 0,  // the dialog was cancelled or gave no usable path
-    CannotOpen = -1,  // the file could not be opened (or is not a regular file)
-    TooLarge = -2,  // larger than kMaxFileSize; nothing was read
-    ReadFailed = -3,  // an error while reading; nothing was taken in
-    WriteFailed = -4,  // short write or error on close; the file may be incomplete
-    Rejected = -5,  // not a Cordane3 program or bank (magic or fx ID); nothing changed
-};
-
-// A short text for each result.
-constexpr const char* describe(FileResult result) {
-    switch (result) {
-        case FileResult::Done:
-            return "done";
-        case FileResult::NotChosen:
-            return "no file chosen";
-        case FileResult::CannotOpen:
-            return "cannot open the file";
-        case FileResult::TooLarge:
-            return "too large for a program or bank file";
-        case FileResult::ReadFailed:
-            return "read error";
-        case FileResult::WriteFailed:
-            return "write error, the file may be incomplete";
-        case FileResult::Rejected:
-            return "not a Cordane3 program or bank file";
-    }
-    return "?";
-}
 
 // Reads the whole regular file at `path` into *out if it holds at most
 // `limit` bytes: the size is checked on the open file before anything is

@@ -20,6 +20,8 @@
 #include <memory>
 
 #include "editor/ProgramFiles.h"
+#include "engine/EditorFiles.h"
+#include "engine/EditorPicture.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
 #include "engine/dsp/filters/Filter.h"
@@ -47,7 +49,7 @@ inline constexpr int32_t kImpulseLength = 256;
 inline constexpr int32_t kResponseColumns = 134;
 inline constexpr int32_t kMenuItemsPerColumn = 24;
 
-class VornEditor : public AEffGUIEditor, public CControlListener {
+class VornEditor : public AEffGUIEditor, public CControlListener, public EditorPicture, public EditorFiles {
 public:
     // [main thread] Registers with the engine, loads the bitmaps, sets the
     // window rectangle to bitmap 128's size.
@@ -103,8 +105,8 @@ public:
     // The file half of the commands, for a path already chosen.
     programfile::FileResult loadFile(programfile::FileKind kind, const char* path);
     programfile::FileResult saveFile(programfile::FileKind kind, const char* path);
-    // [main thread] The file requests of editor/FileRequests.h.
-    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
+    // [main thread] The host's file requests (engine/EditorFiles.h).
+    intptr_t fileRequest(int32_t request, const char* path) override;
 
     // ---- state, in object order ----
     // Knobs: parameters 1 and 4 (big), then 2, 5, 8, 9, 10, 11, 16, 14, 19, 21, 22, 24, 29.

@@ -4,14 +4,12 @@
 // piece, then limits the whole block and, in the instrument edition, detects
 // long silence (sleep) and applies the output EQ.
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/VornAudio.h"
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/FastMath.h"
-#include "engine/dsp/OutputEq.h"
 
 namespace {
 
@@ -101,27 +99,13 @@ void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
         renderDSP(controlCarry, inLeft, inRight, outLeft, outRight, static_cast<int32_t>(position));
     }
 
-    // Output limiter: a one-pole envelope of |left| + |right|; from an envelope
-    // of 1 on, both samples are scaled by 0.7 / envelope + 0.3.
+    // Output limiter over the whole block.
     const float sampleRate = getSampleRate();
-    const float k = (1.0f / sampleRate) * 3.0f;
-    float envelope = limiterEnvelope;
-    bool active = false;
-    for (int32_t i = 0; i < sampleCount; ++i) {
-        envelope = ((1.0f - k) * envelope + (std::fabs(outLeft[i]) + std::fabs(outRight[i])) * k) + 0.000001f;
-        if (envelope >= 1.0f) {
-            active = true;
-            const float gain = 0.7f / envelope + 0.3f;
-            outLeft[i] *= gain;
-            outRight[i] *= gain;
-        }
-    }
-    limiterEnvelope = envelope;
-    limiterActive = active;
+    limiterActive = limiter.process(outLeft, outRight, sampleCount, sampleRate);
 
     if constexpr (kIsInstrument) {
         // Sleep after more than five seconds of blocks that end below the silence threshold.
-        if (limiterEnvelope < 0.005f) {
+        if (limiter.limiterEnvelope < 0.005f) {
             if (silentBlocks < INT32_MAX) ++silentBlocks;
         } else {
             silentBlocks = 0;
@@ -131,6 +115,6 @@ void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
             silentBlocks = 0;
             return;
         }
-        dsp::loudness(outputEq, outLeft, outRight, sampleCount, sampleRate);
+        outputEq.loudness(outLeft, outRight, sampleCount, sampleRate);
     }
 }

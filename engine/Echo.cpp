@@ -1,14 +1,11 @@
-// The four-tap stereo echo: the slow update that turns Delaysend, Delaytype,
-// Delaysync and the host tempo into tap gains and a target length, the tap pass
-// that adds the delayed taps to a buffer pair and the write pass that records
-// the processed signal into the two lines through a limiter.
+// The echo's tables, its reset, the tap table of the slow update, and its two
+// passes.
 #include "engine/Echo.h"
 
 #include <cmath>
+#include <cstring>
 
-#include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
-#include "engine/dsp/Lfo.h"
 
 const float DelaySyncTabVals[12] = {0.0625f, 0.125f, 0.25f, 0.33333f, 0.5f, 0.6666f,
                                     0.75f,   1.0f,   1.5f,  2.0f,     3.0f, 4.0f};
@@ -25,36 +22,20 @@ const float DelayParams[9][4][5] = {
     {{0.07f, 0, 0.54f, 0, 0}, {0.17f, 0, 0, 0, 0.48f}, {0.19f, 0.44f, 0, 0, 0}, {0.11f, 0, 0, 0.52f, 0}},
 };
 
-namespace {
-
-// Shapes whose steps make a crossfade of injected input values pointless.
-bool isSteppedLfoShape(int32_t shape) {
-    switch (shape) {
-        case dsp::kLfoSawUp:
-        case dsp::kLfoSawDown:
-        case dsp::kLfoSquare:
-        case dsp::kLfoImpulse:
-        case dsp::kLfoNoise:
-        case dsp::kLfoPwm:
-        case dsp::kLfoLayer:
-        case dsp::kLfoStrings:
-            return true;
-        default:
-            return false;
-    }
+void Echo::reset(float length) {
+    delayTargetLength = length;
+    delayLength = length;
+    delayWriteIndex = 0;
+    std::memset(delayLine, 0, sizeof delayLine);
+    delayLimiterEnvelope = 0.0f;
+    delayPieceStart = 0;
+    delayPieceTapped = false;
 }
 
-bool isInputDestination(int32_t dest) { return dest == 13 || dest == 14 || dest == 15; }
-
-}  // namespace
-
-// [audio thread] About every 100 ticks: send gain, tap pattern, target length,
-// DC blocker coefficient and the input-modulation crossfade switch.
-void VornAudio::modulationSeldom() {
-    const float send = liveParams[kDelaySend];
-    const float gain = send < 0.01f ? 0.0f : static_cast<float>(dsp::fastExp((send - 1.0f) * 6.0f));
-
-    const DelayRow type = delayRowForType(dsp::listIndex(liveParams[kDelayType], kListFactor5));
+// Send gain 0 below a Delaysend of 0.01, else fastExp((send - 1) x 6).
+void Echo::setTaps(float delaySend, int32_t delayType) {
+    const float gain = delaySend < 0.01f ? 0.0f : static_cast<float>(dsp::fastExp((delaySend - 1.0f) * 6.0f));
+    const DelayRow type = delayRowForType(delayType);
     delayTapsAfterDistortion = type.afterDistortion;
     for (int32_t j = 0; j < 4; ++j) {
         const float* tap = DelayParams[type.row][j];
@@ -64,30 +45,11 @@ void VornAudio::modulationSeldom() {
         delayTaps[kTapRR + j] = gain * tap[3];
         delayTaps[kTapRL + j] = gain * tap[4];
     }
-
-    const float sampleRate = getSampleRate();
-    float length = modDelayTime * DelaySyncTabVals[delaySyncEntry(dsp::listIndex(liveParams[kDelaySync], kListFactor5))];
-    length = length * 60.0f;
-    length = length / getBPM();
-    length = length * sampleRate;
-    delayTargetLength = clampDelayLength(length);
-
-    dcCoef = (1.0f / sampleRate) * 10.0f;
-
-    inputModRampEnabled = true;
-    if (isInputDestination(dsp::listIndex(liveParams[kLfo1Dest], kListFactor3)) &&
-        isSteppedLfoShape(dsp::listIndex(liveParams[kLfo1Shape], kListFactor5)))
-        inputModRampEnabled = false;
-    if (isInputDestination(dsp::listIndex(liveParams[kLfo2Dest], kListFactor3)) &&
-        isSteppedLfoShape(dsp::listIndex(liveParams[kLfo2Shape], kListFactor5)))
-        inputModRampEnabled = false;
-    if (isInputDestination(dsp::listIndex(liveParams[kStepDest], kListFactor3))) inputModRampEnabled = false;
 }
 
-// [audio thread] Adds the four taps to left[0..n-1] and right[0..n-1] while the
-// length glides toward its target by half a sample per sample. Tap j of sample
-// i reads the lines at (w0 + i - trunc(t_j * length) - 1), wrapped.
-void VornAudio::delayTapPass(int32_t n, float* left, float* right) {
+// The length moves by half a sample per sample toward its target. Tap j of
+// sample i reads the lines at (w0 + i - trunc(t_j * length) - 1), wrapped.
+void Echo::tapPass(int32_t n, float* left, float* right) {
     uint32_t w = static_cast<uint32_t>(delayWriteIndex) & kDelayLineMask;
     delayPieceStart = static_cast<int32_t>(w);
     delayPieceTapped = true;
@@ -117,20 +79,18 @@ void VornAudio::delayTapPass(int32_t n, float* left, float* right) {
     delayWriteIndex = static_cast<int32_t>(w);
 }
 
-// [audio thread] Records processBuffer[0..n-1] into the lines from the position
-// the tap pass of this piece started at (the current position when no tap pass
-// ran), through the limiter (envelope held near 0.5), limited to -1..+1 and
-// scaled by the echo input gate.
-void VornAudio::delayWritePass(int32_t n) {
+// Writes from the position the tap pass of this piece started at (the current
+// position when no tap pass ran), through the limiter (envelope held near
+// 0.5); the buffers themselves are not changed.
+void Echo::writePass(int32_t n, const float* left, const float* right, float sampleRate, float gate) {
     uint32_t w = static_cast<uint32_t>(delayPieceTapped ? delayPieceStart : delayWriteIndex) & kDelayLineMask;
     delayPieceTapped = false;
 
-    const float k = (1.0f / getSampleRate()) * 10.25f;
-    const float gate = delayInputGate;
+    const float k = (1.0f / sampleRate) * 10.25f;
     float envelope = delayLimiterEnvelope;
     for (int32_t i = 0; i < n; ++i) {
-        float l = processBuffer[0][i];
-        float r = processBuffer[1][i];
+        float l = left[i];
+        float r = right[i];
         envelope = (((1.0f - k) * envelope) + ((std::fabs(l) + std::fabs(r)) * k)) + 0.000001f;
         if (envelope >= 0.5f) {
             const float g = 0.5f / envelope;

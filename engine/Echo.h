@@ -1,5 +1,8 @@
 #pragma once
-// Tables and helpers of the four-tap stereo echo.
+// The four-tap stereo echo, one unit of the sound path: its two lines, the
+// position they are written at, the echo length and its target, the tap
+// table, the limiter in front of the lines, and the tap and write passes that
+// the signal chain runs on every piece while the echo has a send.
 //
 // The echo's length is one tempo-synchronised span in samples (0..262143); each
 // of its four taps delays by a time factor times that length, and cross-feeds
@@ -8,6 +11,9 @@
 #include <cstdint>
 
 #include "engine/dsp/FastMath.h"
+
+inline constexpr int32_t kDelayLineSize = 262144;
+inline constexpr int32_t kDelayLineMask = kDelayLineSize - 1;
 
 // Echo length in beats per DelaySyncList entry.
 extern const float DelaySyncTabVals[12];
@@ -21,8 +27,8 @@ inline constexpr int32_t kNumDelayRows = 9;
 inline constexpr int32_t kNumDelaySyncs = 12;
 inline constexpr float kMaxDelayLength = 262143.0f;
 
-// Layout of VornAudio::delayTaps: four time factors, then the four gains of
-// each path (left into left, right into right, left into right, right into left).
+// Layout of Echo::delayTaps: four time factors, then the four gains of each
+// path (left into left, right into right, left into right, right into left).
 inline constexpr int32_t kTapTime = 0;
 inline constexpr int32_t kTapLL = 4;
 inline constexpr int32_t kTapRR = 8;
@@ -40,6 +46,17 @@ inline float clampDelayLength(float length) {
 // wrap modulo 12, a negative index reads entry 0.
 inline int32_t delaySyncEntry(int32_t listIndex) { return listIndex < 0 ? 0 : listIndex % kNumDelaySyncs; }
 
+// The echo length in samples of a Delaysync list index at a tempo (beats per
+// minute) and sample rate (Hz), scaled by `factor` (the modulated delay time):
+// factor x beats x 60 / bpm x rate in that order, limited to 0..262143.
+inline float echoLength(float factor, int32_t syncIndex, float bpm, float sampleRate) {
+    float length = factor * DelaySyncTabVals[delaySyncEntry(syncIndex)];
+    length = length * 60.0f;
+    length = length / bpm;
+    length = length * sampleRate;
+    return clampDelayLength(length);
+}
+
 // The DelayParams row of a Delaytype list index: types 0..8 are their own row,
 // 9..17 play rows 0..8 after the distortion. Types 18 and above read the last
 // row (8, "Spring") after the distortion; a negative type reads row 0 in front
@@ -52,3 +69,36 @@ inline DelayRow delayRowForType(int32_t type) {
     if (type <= 8) return {dsp::clampIndex(type, kNumDelayRows), false};
     return {dsp::clampIndex(type - 9, kNumDelayRows), true};
 }
+
+struct Echo {
+    float delayTargetLength = 0.0f;  // samples, 0..262143
+    float delayLength = 0.0f;  // samples; glides toward the target by 0.5 per sample
+    float delayLine[2][kDelayLineSize] = {};
+    int32_t delayWriteIndex = 0;  // the next position written, 0..262143
+    float delayTaps[20] = {};  // t0..t3, LL0..3, RR0..3, RL0..3, LR0..3
+    bool delayTapsAfterDistortion = false;
+    float delayLimiterEnvelope = 0.0f;
+
+    // The position the tap pass of the current piece started from, which that
+    // piece's write pass starts from too; the flag says a tap pass ran since
+    // the last write pass.
+    int32_t delayPieceStart = 0;
+    bool delayPieceTapped = false;
+
+    // Both lines zeroed, position 0, the limiter envelope 0, and the current
+    // and target length `length`. The taps keep their values until the next
+    // slow update. [any thread that resets the engine]
+    void reset(float length);
+
+    // The slow update's tap table: the send gain of a Delaysend value, and the
+    // pattern and side of a Delaytype list index. [audio thread]
+    void setTaps(float delaySend, int32_t delayType);
+
+    // Adds the four taps to left[0..n-1] and right[0..n-1] while the length
+    // glides toward its target. [audio thread]
+    void tapPass(int32_t n, float* left, float* right);
+
+    // Records left/right [0..n-1] into the lines through the limiter, each
+    // sample limited to -1..+1 and scaled by `gate`. [audio thread]
+    void writePass(int32_t n, const float* left, const float* right, float sampleRate, float gate);
+};

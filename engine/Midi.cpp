@@ -86,7 +86,7 @@ int32_t VornAudio::processEvents(VstEvents* events) {
                     if (kind == kNoteOn && data2 > 0) {
                         asleep = false;
                         delayInputGate = 1.0f;
-                        noteLevel[data1] = static_cast<float>(data2) / 2048.0f;
+                        oscillators.noteLevel[data1] = static_cast<float>(data2) / 2048.0f;
                         lastVelocity = static_cast<float>(data2) / 128.0f;
                         // Synced sources restart with the note.
                         stepSeq.beatPos = 0.0f;
@@ -94,7 +94,7 @@ int32_t VornAudio::processEvents(VstEvents* events) {
                         restartIfSynced(lfo2, liveParams[kLfo2Sync]);
                     } else {
                         lastVelocity = 0.0f;
-                        noteLevel[data1] = 0.0f;
+                        oscillators.noteLevel[data1] = 0.0f;
                         asleep = false;
                     }
                 }

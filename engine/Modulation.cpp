@@ -1,5 +1,6 @@
 // The control-rate tick: once per control period (about 1200 times a second)
-// it smooths eight parameters, runs the echo's slow update every 100th tick,
+// it smooths eight parameters, runs the slow update (the echo's tap table and
+// length, the DC blocker, the input crossfade switch) every 100th tick,
 // steps the two LFOs and the 16-step sequencer, routes them and the envelope
 // follower to their destinations through the cubic send law, finishes and
 // clamps the results, designs both filters, opens the echo gate and watches
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 #include "editions/Edition.h"
+#include "engine/ModulationDestinations.h"
 #include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Lfo.h"
@@ -19,80 +21,11 @@
 
 namespace {
 
-// What a source can move.
-enum class Dest : uint8_t {
-    None,
-    Cutoff1,
-    Cutoff2,
-    Cutoff12,
-    Cutoff1Up2Down,
-    Reso1,
-    Reso2,
-    Reso12,
-    Reso1Up2Down,
-    Volume,
-    Drive,
-    DelayTime,
-    Pan,
-    InputL,
-    InputR,
-    InputLR,
-    Lfo1Rate,
-    Lfo2Rate,
-    Lfo1Send,
-    Lfo2Send,
-    InputVolume,
-};
-
-// The destination lists, entry by entry (LFO1DestList, LFO2DestList,
-// LFOStepDestList, EnvDestList).
-constexpr Dest kLfo1Dests[18] = {
-    Dest::None,                                                                    // 0 off
-    Dest::Cutoff1, Dest::Cutoff2, Dest::Cutoff12, Dest::Cutoff1Up2Down,            // 1..4
-    Dest::Reso1,   Dest::Reso2,   Dest::Reso12,   Dest::Reso1Up2Down,              // 5..8
-    Dest::Volume,  Dest::Drive,   Dest::DelayTime, Dest::Pan,                      // 9..12
-    Dest::InputL,  Dest::InputR,  Dest::InputLR,                                   // 13..15
-    Dest::Lfo2Rate, Dest::Lfo2Send,                                                // 16, 17
-};
-constexpr Dest kLfo2Dests[18] = {
-    Dest::None,                                                                    // 0 off
-    Dest::Cutoff1, Dest::Cutoff2, Dest::Cutoff12, Dest::Cutoff1Up2Down,            // 1..4
-    Dest::Reso1,   Dest::Reso2,   Dest::Reso12,   Dest::Reso1Up2Down,              // 5..8
-    Dest::Volume,  Dest::Drive,   Dest::DelayTime, Dest::Pan,                      // 9..12
-    Dest::InputL,  Dest::InputR,  Dest::InputLR,                                   // 13..15
-    Dest::Lfo1Rate, Dest::Lfo1Send,                                                // 16, 17
-};
-constexpr Dest kStepDests[21] = {
-    Dest::None,                                                                    // 0 off
-    Dest::Cutoff1, Dest::Cutoff2, Dest::Cutoff12, Dest::Cutoff1Up2Down,            // 1..4
-    Dest::Reso1,   Dest::Reso2,   Dest::Reso12,   Dest::Reso1Up2Down,              // 5..8
-    Dest::Volume,  Dest::Drive,   Dest::DelayTime, Dest::Pan,                      // 9..12
-    Dest::InputL,  Dest::InputR,  Dest::InputLR,                                   // 13..15
-    Dest::Lfo1Rate, Dest::Lfo1Send, Dest::Lfo2Rate, Dest::Lfo2Send,                // 16..19
-    Dest::InputVolume,                                                             // 20
-};
-constexpr Dest kEnvDests[17] = {
-    Dest::None,                                                                    // 0 off
-    Dest::Cutoff1, Dest::Cutoff2, Dest::Cutoff12, Dest::Cutoff1Up2Down,            // 1..4
-    Dest::Reso1,   Dest::Reso2,   Dest::Reso12,   Dest::Reso1Up2Down,              // 5..8
-    Dest::None,                                                                    // 9 (empty entry)
-    Dest::Drive,   Dest::DelayTime, Dest::Pan,                                     // 10..12
-    Dest::Lfo1Rate, Dest::Lfo2Rate, Dest::Lfo1Send, Dest::Lfo2Send,                // 13..16
-};
-
-// A destination index outside its list routes nowhere.
-template <size_t N>
-Dest destinationAt(const Dest (&list)[N], int32_t index) {
-    return index >= 0 && index < static_cast<int32_t>(N) ? list[index] : Dest::None;
-}
-
 enum class Source : uint8_t { Lfo1, Lfo2, Step, Env };
 
 // The one-tick tempo advance of a synced position is computed with 1/60 in
 // single precision.
 constexpr float kOneSixtieth = 1.0f / 60.0f;
-
-float frac(float x) { return x - static_cast<float>(dsp::truncToInt32(x)); }
 
 // What the host says about time, read once per active source and tick.
 struct HostTime {
@@ -128,10 +61,10 @@ float stepLfo(VornAudio& engine, dsp::LfoState& lfo, float rate, int32_t sync, i
     if (sync == 0) {
         const float step =
             (((static_cast<float>(engine.controlBlock) / engine.getSampleRate()) * rate) * rate) * 72.7f;
-        lfo.phase = frac(lfo.phase + step);
+        lfo.phase = dsp::frac(lfo.phase + step);
     } else {
         advanceSyncedPosition(engine, time, lfo.hostPos, lfo.beatPos);
-        lfo.phase = frac(dsp::lfoSyncCyclesPerBeat(sync) * lfo.beatPos);
+        lfo.phase = dsp::frac(dsp::lfoSyncCyclesPerBeat(sync) * lfo.beatPos);
     }
     return dsp::LFOshape(lfo.phase, shape, &lfo.prevPhase, &lfo.shapeState);
 }
@@ -149,7 +82,7 @@ void stepSequencer(VornAudio& engine) {
     // A position whose product no longer fits the integer range (a host
     // position beyond about 2^28 beats) or is NaN has no meaningful fraction;
     // it counts as the start of the pattern, so the step always lies in 0..15.
-    const float y = frac(dsp::stepSyncPatternsPerBeat(sync) * seq.beatPos);
+    const float y = dsp::frac(dsp::stepSyncPatternsPerBeat(sync) * seq.beatPos);
     const float f = (y >= 0.0f && y < 1.0f) ? 16.0f * y : 0.0f;
     const int32_t step = dsp::truncToInt32(f);
     const float x = f - static_cast<float>(step);
@@ -164,7 +97,7 @@ void stepSequencer(VornAudio& engine) {
 
 // Adds one source to its destination's accumulator. `inputsMuted` drops the
 // three Input destinations (an LFO that is playing the oscillator bank).
-void route(VornAudio& engine, Source source, Dest dest, float send, float value, bool inputsMuted) {
+void route(VornAudio& engine, Source source, Destination dest, float send, float value, bool inputsMuted) {
     const float t = 2.0f * (send - 0.5f);
     const float c = (t * t) * t;
     const float m = c * value;
@@ -173,91 +106,124 @@ void route(VornAudio& engine, Source source, Dest dest, float send, float value,
     const float factor = 1.0f + 2.0f * centred;
 
     switch (dest) {
-        case Dest::None:
+        case Destination::None:
             break;
-        case Dest::Cutoff1:
+        case Destination::Cutoff1:
             engine.modCutoff1 += m;
             break;
-        case Dest::Cutoff2:
+        case Destination::Cutoff2:
             engine.modCutoff2 += m;
             break;
-        case Dest::Cutoff12:
+        case Destination::Cutoff12:
             engine.modCutoff1 += m;
             engine.modCutoff2 += m;
             break;
-        case Dest::Cutoff1Up2Down:
+        case Destination::Cutoff1Up2Down:
             engine.modCutoff1 += m;
             engine.modCutoff2 -= m;
             break;
-        case Dest::Reso1:
+        case Destination::Reso1:
             engine.modReso1 += m;
             break;
-        case Dest::Reso2:
+        case Destination::Reso2:
             engine.modReso2 += m;
             break;
-        case Dest::Reso12:
+        case Destination::Reso12:
             engine.modReso1 += m;
             engine.modReso2 += m;
             break;
-        case Dest::Reso1Up2Down:
+        case Destination::Reso1Up2Down:
             engine.modReso1 += m;
             engine.modReso2 -= m;
             break;
-        case Dest::Volume:
+        case Destination::Volume:
             engine.modVolume *= factor;
             break;
-        case Dest::Drive:
+        case Destination::Drive:
             engine.modDrive *= factor;
             break;
-        case Dest::DelayTime:
+        case Destination::DelayTime:
             if (source == Source::Lfo1)
                 engine.modDelayTime *= factor;
             else
                 engine.modDelayTime += centred;
             break;
-        case Dest::Pan:
+        case Destination::Pan:
             engine.modPan += centred;
             break;
-        case Dest::InputL:
+        case Destination::InputL:
             if (!inputsMuted) engine.modInputL += centred;
             break;
-        case Dest::InputR:
+        case Destination::InputR:
             if (!inputsMuted) engine.modInputR += centred;
             break;
-        case Dest::InputLR:
+        case Destination::InputLR:
             if (!inputsMuted) {
                 engine.modInputL += centred;
                 engine.modInputR += centred;
             }
             break;
-        case Dest::Lfo1Rate:
+        case Destination::Lfo1Rate:
             engine.modLfo1Rate += m;
             break;
-        case Dest::Lfo2Rate:
+        case Destination::Lfo2Rate:
             engine.modLfo2Rate += m;
             break;
-        case Dest::Lfo1Send:
+        case Destination::Lfo1Send:
             engine.modLfo1Send += m;
             break;
-        case Dest::Lfo2Send:
+        case Destination::Lfo2Send:
             engine.modLfo2Send += m;
             break;
-        case Dest::InputVolume:
+        case Destination::InputVolume:
             engine.modInputGain *= factor;
             break;
     }
 }
 
-float clamp01(float x) {
-    if (x > 1.0f) x = 1.0f;
-    if (x < 0.0f) x = 0.0f;
-    return x;
+// Shapes whose steps make a crossfade of injected input values pointless.
+bool isSteppedLfoShape(int32_t shape) {
+    switch (shape) {
+        case dsp::kLfoSawUp:
+        case dsp::kLfoSawDown:
+        case dsp::kLfoSquare:
+        case dsp::kLfoImpulse:
+        case dsp::kLfoNoise:
+        case dsp::kLfoPwm:
+        case dsp::kLfoLayer:
+        case dsp::kLfoStrings:
+            return true;
+        default:
+            return false;
+    }
 }
 
 constexpr int32_t kSmoothedSource[kNumSmoothed] = {kCutoff, kCutoff2, kReso,  kReso2,
                                                    kDrive,  kVolume,  kLfo1f, kLfo2f};
 
 }  // namespace
+
+// [audio thread] About every 100 ticks: the echo's tap table and target
+// length, the DC blocker coefficient and the input-modulation crossfade switch.
+void VornAudio::modulationSeldom() {
+    echo.setTaps(liveParams[kDelaySend], dsp::listIndex(liveParams[kDelayType], kListFactor5));
+
+    const float sampleRate = getSampleRate();
+    echo.delayTargetLength =
+        echoLength(modDelayTime, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), sampleRate);
+
+    dcBlocker.setSampleRate(sampleRate);
+
+    inputModRampEnabled = true;
+    if (isInputDestination(destinationAt(kLfo1Dests, dsp::listIndex(liveParams[kLfo1Dest], kListFactor3))) &&
+        isSteppedLfoShape(dsp::listIndex(liveParams[kLfo1Shape], kListFactor5)))
+        inputModRampEnabled = false;
+    if (isInputDestination(destinationAt(kLfo2Dests, dsp::listIndex(liveParams[kLfo2Dest], kListFactor3))) &&
+        isSteppedLfoShape(dsp::listIndex(liveParams[kLfo2Shape], kListFactor5)))
+        inputModRampEnabled = false;
+    if (isInputDestination(destinationAt(kStepDests, dsp::listIndex(liveParams[kStepDest], kListFactor3))))
+        inputModRampEnabled = false;
+}
 
 // [audio thread] One control tick; see the file comment for its steps.
 void VornAudio::modulation() {
@@ -310,8 +276,8 @@ void VornAudio::modulation() {
     bool lfo1InputsMuted = false;
     bool lfo2InputsMuted = false;
     if constexpr (kIsInstrument) {
-        lfo1InputsMuted = oscActive[0];
-        lfo2InputsMuted = oscActive[1];
+        lfo1InputsMuted = oscillators.oscActive[0];
+        lfo2InputsMuted = oscillators.oscActive[1];
     }
 
     // Each LFO consumes its send level at its turn, routed or not, so a
@@ -327,9 +293,9 @@ void VornAudio::modulation() {
     if (stepDest != 0)
         route(*this, Source::Step, destinationAt(kStepDests, stepDest), liveParams[kStepSend], stepValue, false);
     if (envDest != 0) {
-        envCoef = (4.41f * static_cast<float>(dsp::fastExp(4.0f * liveParams[kEnvTime]))) / getSampleRate();
-        route(*this, Source::Env, destinationAt(kEnvDests, envDest), liveParams[kEnvSend], 10.0f * envLevel,
-              false);
+        envelope.setTime(liveParams[kEnvTime], getSampleRate());
+        route(*this, Source::Env, destinationAt(kEnvDests, envDest), liveParams[kEnvSend],
+              10.0f * envelope.envLevel, false);
     }
 
     modCutoff1 += smoothedParams[kSmoothCutoff];
@@ -358,11 +324,11 @@ void VornAudio::modulation() {
     modLfo1Send += liveParams[kLfo1Send];
     modLfo2Send += liveParams[kLfo2Send];
 
-    modCutoff1 = clamp01(modCutoff1);
-    modCutoff2 = clamp01(modCutoff2);
-    modReso1 = clamp01(modReso1);
-    modReso2 = clamp01(modReso2);
-    modPan = clamp01(modPan);
+    modCutoff1 = dsp::clamp01KeepNaN(modCutoff1);
+    modCutoff2 = dsp::clamp01KeepNaN(modCutoff2);
+    modReso1 = dsp::clamp01KeepNaN(modReso1);
+    modReso2 = dsp::clamp01KeepNaN(modReso2);
+    modPan = dsp::clamp01KeepNaN(modPan);
 
     // Both filters are designed every tick; the right blocks take the left
     // blocks' design.

@@ -1,293 +1,45 @@
-// The instrument's oscillator bank: two oscillators, one behind each LFO
-// section, each playing one voice per sounding MIDI note in one of the 15 LFO
-// shapes. Pitch follows the note (noteIncrement, cycles per sample at pitch
-// factor 1), the pitch bend and the LFO rate; the level follows the velocity
-// (noteLevel, smoothed per piece into noteAmp) and the cubic LFO send law.
-// High notes of the shapes with jumps run 4 (Impulse: 2) sub-steps per sample.
-// Noise shapes draw from the engine's own generator, shared with the dither.
+// The oscillator bank's driver in the engine (instrument edition): which of
+// the two oscillators play, from the LFO sections' sync, destination, shape,
+// rate and send, into which input buffer.
 
-#include <cmath>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/ModulationDestinations.h"
 #include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
 
-namespace {
-
-enum Shape : int32_t {
-    kTri = 0,
-    kTri90,
-    kSawUp,
-    kSawDown,
-    kSin,
-    kCos,
-    kSquare,
-    kRandom,
-    kRandSine,
-    kImpulse,
-    kNoise,
-    kPwm,
-    kLayer,
-    kStrings,
-    kOrgan,
-    kNumShapes,
-};
-
-// Destination entries of LFO1dest / LFO2dest that play the oscillator.
-constexpr int32_t kDestInputL = 13;
-constexpr int32_t kDestInputR = 14;
-constexpr int32_t kDestInputLR = 15;
-
-// Per shape the smoothing noteAmp = a * noteAmp + b * noteLevel, and whether
-// the shape runs on noteLevel directly (no smoothing) instead.
-struct Smoothing {
-    float a;
-    float b;
-    bool direct;
-};
-constexpr Smoothing kSmoothing[kNumShapes] = {
-    {0.95f, 0.05f, false}, {0.95f, 0.05f, false}, {0.8f, 0.2f, false}, {0.8f, 0.2f, false},
-    {0.98f, 0.02f, false}, {0.98f, 0.02f, false}, {0.8f, 0.2f, false}, {0.0f, 0.0f, true},
-    {0.9f, 0.2f, false},   {0.0f, 0.0f, true},    {0.0f, 0.0f, true},  {0.7f, 0.3f, false},
-    {0.7f, 0.3f, false},   {0.7f, 0.3f, false},   {0.95f, 0.05f, false},
-};
-
-float frac(float x) { return x - static_cast<float>(dsp::truncToInt32(x)); }
-
-// fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.
-float sineOfPhase(float p) { return dsp::fastSin(dsp::radiansToPhase(6.28318f * p - 3.14159f)); }
-
-float triangle(float x) { return x <= 0.5f ? 2.0f * x : 2.0f - 2.0f * x; }
-
-}  // namespace
-
 // [audio thread] Adds the bank into left/right [0 .. n-1].
 void VornAudio::OSC(float* left, float* right, int32_t n) {
-    oscActive[0] = false;
-    oscActive[1] = false;
+    oscillators.oscActive[0] = false;
+    oscillators.oscActive[1] = false;
     struct Source {
         int32_t sync, dest, shape;
+        const std::array<Destination, 18>& dests;
         float rate, send;
     };
     const Source sources[2] = {
-        {kLfo1Sync, kLfo1Dest, kLfo1Shape, modLfo1Rate, modLfo1Send},
-        {kLfo2Sync, kLfo2Dest, kLfo2Shape, modLfo2Rate, modLfo2Send},
+        {kLfo1Sync, kLfo1Dest, kLfo1Shape, kLfo1Dests, modLfo1Rate, modLfo1Send},
+        {kLfo2Sync, kLfo2Dest, kLfo2Shape, kLfo2Dests, modLfo2Rate, modLfo2Send},
     };
     for (int32_t o = 0; o < 2; ++o) {
         const Source& s = sources[o];
         if (dsp::listIndex(liveParams[s.sync], kListFactor5) != 0) continue;
-        const int32_t dest = dsp::listIndex(liveParams[s.dest], kListFactor3);
-        if (dest < kDestInputL || dest > kDestInputLR) continue;
+        const Destination dest = destinationAt(s.dests, dsp::listIndex(liveParams[s.dest], kListFactor3));
+        if (!isInputDestination(dest)) continue;
         const float pitch = pitchBendFactor * s.rate * 44100.0f / getSampleRate();
         const float c = 2.0f * (s.send - 0.5f);
         const float level = c * c * c;
         const int32_t shape = dsp::listIndex(liveParams[s.shape], kListFactor5);
-        calcOSC12(dest == kDestInputR ? right : left, n, o, shape, pitch, level);
-        if (dest == kDestInputLR) std::memcpy(right, left, sizeof(float) * static_cast<size_t>(n));
-        oscActive[o] = true;
+        calcOSC12(dest == Destination::InputR ? right : left, n, o, shape, pitch, level);
+        if (dest == Destination::InputLR) std::memcpy(right, left, sizeof(float) * static_cast<size_t>(n));
+        oscillators.oscActive[o] = true;
     }
 }
 
-// [audio thread] Adds oscillator osc's voices in `shape` into buffer[0 .. n-1];
-// shapes outside the list add nothing.
+// [audio thread] Adds oscillator osc's voices in `shape` into buffer[0 .. n-1]
+// at the current sample rate, drawing noise from the engine's generator.
 void VornAudio::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level) {
-    if (shape < 0 || shape >= kNumShapes || osc < 0 || osc > 1) return;
-    if (n < 0) n = 0;  // a count of 0 still moves every processed note one smoothing step
-    const float A = level;
-    const float sampleRate = getSampleRate();
-    const Smoothing smoothing = kSmoothing[shape];
-    uint32_t seed = engineSeed;
-
-    for (int32_t note = 0; note < kNumNotes; ++note) {
-        float S;
-        if (smoothing.direct) {
-            if (!(noteLevel[note] > 0.0f)) continue;
-            S = noteLevel[note];
-        } else {
-            if (!(static_cast<double>(noteAmp[note]) > 0.001 || noteLevel[note] > 0.0f)) continue;
-            noteAmp[note] = smoothing.a * noteAmp[note] + smoothing.b * noteLevel[note];
-            S = noteAmp[note];
-        }
-        const float inc = pitch * noteIncrement[note];
-        float p = oscPhase[osc][note];
-        float prev = oscPrevPhase[osc][note];
-        float state = oscNoteState[osc][note];
-        const bool high = note >= (shape == kLayer ? 70 : 73);
-
-        switch (shape) {
-            case kTri:
-            case kTri90: {
-                const float g = 4.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * (triangle(p) - 0.5f);
-                    p = frac(p + inc);
-                }
-                break;
-            }
-            case kSawUp:
-            case kSawDown:
-                if (high) {
-                    const float g = 0.5f * A * S;
-                    const float q = inc / 4.0f;
-                    for (int32_t i = 0; i < n; ++i) {
-                        for (int32_t k = 0; k < 4; ++k) {
-                            buffer[i] += g * (p - 0.5f);
-                            p = frac(p + q);
-                        }
-                    }
-                } else {
-                    const float g = 2.0f * A * S;
-                    for (int32_t i = 0; i < n; ++i) {
-                        buffer[i] += g * (p - 0.5f);
-                        p = frac(p + inc);
-                    }
-                }
-                break;
-            case kSin:
-            case kCos: {
-                const float g = 2.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * sineOfPhase(p);
-                    p = frac(p + inc);
-                }
-                break;
-            }
-            case kSquare:
-                if (high) {
-                    const float g = 0.25f * A * S;
-                    const float q = inc / 4.0f;
-                    for (int32_t i = 0; i < n; ++i) {
-                        for (int32_t k = 0; k < 4; ++k) {
-                            buffer[i] += p <= 0.5f ? g : -g;
-                            p = frac(p + q);
-                        }
-                    }
-                } else {
-                    const float g = A * S;
-                    for (int32_t i = 0; i < n; ++i) {
-                        buffer[i] += p <= 0.5f ? g : -g;
-                        p = frac(p + inc);
-                    }
-                }
-                break;
-            case kRandom: {
-                // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
-                const float g = A * S;
-                const float inc8 = 8.0f * inc;
-                for (int32_t i = 0; i < n; ++i) {
-                    p = frac(p + inc8);
-                    if (p < prev) {
-                        seed = dsp::lcgNext(seed);
-                        oscRandom[osc] = static_cast<float>(seed) * 4.66e-10f - 1.0f;
-                    }
-                    buffer[i] += g * oscRandom[osc];
-                    prev = p;
-                }
-                break;
-            }
-            case kRandSine: {
-                // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
-                const float g = A * S;
-                int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
-                for (int32_t i = 0; i < n; ++i) {
-                    p = frac(p + inc);
-                    if (p < prev) {
-                        seed = dsp::lcgNext(seed);
-                        state = static_cast<float>(seed) * 2.33e-10f;
-                        cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
-                    }
-                    buffer[i] += g * std::sin(static_cast<float>(cycles) * p * 6.28318f);
-                    prev = p;
-                }
-                break;
-            }
-            case kImpulse: {
-                // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
-                const float decay = 1.0f - 20000.0f / sampleRate;
-                const int32_t steps = high ? 2 : 1;
-                const float g = (high ? 2.0f : 4.0f) * A * S;
-                const float q = high ? inc / 2.0f : inc;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        p = frac(p + q);
-                        if (p < prev) state = 2.0f;
-                        state = state * decay;
-                        buffer[i] += g * state;
-                        prev = p;
-                    }
-                }
-                break;
-            }
-            case kNoise: {
-                const float g2 = 2.0f * A * S;
-                const float g = A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    seed = dsp::lcgNext(seed);
-                    buffer[i] += static_cast<float>(seed) * g2 * 2.33e-10f - g;
-                }
-                break;
-            }
-            case kPwm: {
-                // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
-                const int32_t steps = high ? 4 : 1;
-                const float g = (high ? 0.25f : 1.0f) * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                const float widthStep = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        state = frac(state + widthStep);
-                        const double t = static_cast<double>(triangle(state));
-                        const double x = static_cast<double>(p);
-                        buffer[i] += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? g : -g;
-                        p = frac(p + q);
-                    }
-                }
-                break;
-            }
-            case kLayer: {
-                const int32_t steps = high ? 4 : 1;
-                const float g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        buffer[i] += g * (((p + frac(2.0f * p)) + frac(4.0f * p)) - 1.5f);
-                        p = frac(p + q);
-                    }
-                }
-                break;
-            }
-            case kStrings: {
-                // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
-                const int32_t steps = high ? 4 : 1;
-                const float g = (high ? 0.3333f : 1.3332f) * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                const float driftStep = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        state = frac(state + driftStep);
-                        buffer[i] += g * (((p + frac(p + state)) + frac(p + 2.0f * state)) - 1.5f);
-                        p = frac(p + q);
-                    }
-                }
-                break;
-            }
-            case kOrgan: {
-                const float g = 2.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    const float v = g * sineOfPhase(p);
-                    buffer[i] += v > 0.0f ? v : 0.0f;
-                    p = frac(p + inc);
-                }
-                break;
-            }
-            default:
-                break;
-        }
-
-        oscPhase[osc][note] = p;
-        oscPrevPhase[osc][note] = prev;
-        oscNoteState[osc][note] = state;
-    }
-    engineSeed = seed;
+    oscillators.calcOSC12(buffer, n, osc, shape, pitch, level, getSampleRate(), engineSeed);
 }

@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/VornAudio.h"
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lfo.h"
 
 const char ParameterNameTab[kNumParams][kParamTextSize] = {
     "Filtertype", "Cutoff",    "Reso",     "Filtertype2", "Cutoff2",  "Reso2",    "Routing",  "Disttype",
@@ -88,6 +90,10 @@ const char StepShapeList[20][kListEntrySize] = {
     "Exp fast", "Exp med",  "Exp slow", "Exp slower",  "Exp slowest", "Triangle", "Ramp up",
     "Ramp down", "Pulse",   "Random",   "Downfade 1",  "Downfade 2", "Downfade 3",
 };
+
+// The shape lists name the shapes of the LFO, oscillator and sequencer code, entry for entry.
+static_assert(std::size(LFOShapeList) == dsp::kNumLfoShapes);
+static_assert(std::size(StepShapeList) == dsp::kNumStepShapes);
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "editions/PresetRecord.h"
+
 enum ParameterIndex : int32_t {
     kFilterType = 0,
     kCutoff,
@@ -42,8 +44,8 @@ enum ParameterIndex : int32_t {
     kStepDest,
     kStep1,  // kStep1 .. kStep1 + 15 are the sixteen step switches
     kResetTrigger = 47,
-    kNumParams = 48,
 };
+static_assert(kResetTrigger == kNumParams - 1, "the reset trigger is the last parameter");
 
 inline constexpr int32_t kNumSteps = 16;
 inline constexpr int32_t kParamTextSize = 48;  // name and label fields

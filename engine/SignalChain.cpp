@@ -69,15 +69,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     std::memcpy(dryBuffer[1], inR, bytesOf(n));
 
     // 3. Envelope follower, only while it has a destination.
-    if (dsp::listIndex(liveParams[kEnvDest], kListFactor3) > 0) {
-        const float coef = envCoef;
-        float level = envLevel;
-        for (int32_t i = 0; i < n; ++i) {
-            const float x = std::fabs(inL[i]) + std::fabs(inR[i]) + 0.000001f;
-            level = (1.0f - coef) * level + x * coef;
-        }
-        envLevel = level;
-    }
+    if (dsp::listIndex(liveParams[kEnvDest], kListFactor3) > 0) envelope.follow(inL, inR, n);
 
     // 4. Input gain (instrument: applied here and again in step 5).
     const float inputGain = modInputGain;
@@ -112,23 +104,10 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     const bool echoOn = liveParams[kDelaySend] > 0.01f;
 
     // 6. Echo taps before the filters.
-    if (echoOn && !delayTapsAfterDistortion) delayTapPass(n, inL, inR);
+    if (echoOn && !echo.delayTapsAfterDistortion) echo.tapPass(n, inL, inR);
 
-    // 7. DC blocker and dither: all left samples, then all right samples, one generator.
-    uint32_t seed = engineSeed;
-    const float dcK = dcCoef;
-    for (int32_t c = 0; c < 2; ++c) {
-        float* const x = inputBuffer[c];
-        float state = dcState[c];
-        for (int32_t i = 0; i < n; ++i) {
-            state = (1.0f - dcK) * state + (x[i] + 0.00001f) * dcK;
-            seed = dsp::lcgNext(seed);
-            const float u = static_cast<float>(seed);
-            x[i] = (((-state) - (u * 4.66e-15f - 0.00001f)) + x[i]) + 0.000001f;
-        }
-        dcState[c] = state;
-    }
-    engineSeed = seed;
+    // 7. DC blocker and dither: all left samples, then all right samples, on the engine's generator.
+    dcBlocker.process(inL, inR, n, engineSeed);
 
     // 8. Routing. Entries past the list (and below it) run as routing 0, the
     // unfiltered input, so processBuffer always holds this piece's signal.
@@ -201,15 +180,13 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     const int8_t distType = static_cast<int8_t>(dsp::listIndex(liveParams[kDistType], kListFactor4));
     const float sampleRate = getSampleRate();
     const float drive = modDrive;
-    dsp::Distortion(procL, n, distInputRing[0], distOversampledRing[0], &distInputIndex[0],
-                    &distOversampledIndex[0], distType, drive, sampleRate);
-    dsp::Distortion(procR, n, distInputRing[1], distOversampledRing[1], &distInputIndex[1],
-                    &distOversampledIndex[1], distType, drive, sampleRate);
+    dsp::Distortion(procL, n, distortion[0], distType, drive, sampleRate);
+    dsp::Distortion(procR, n, distortion[1], distType, drive, sampleRate);
 
     // 10. Echo taps after the distortion; 11. the write into the lines.
     if (echoOn) {
-        if (delayTapsAfterDistortion) delayTapPass(n, procL, procR);
-        delayWritePass(n);
+        if (echo.delayTapsAfterDistortion) echo.tapPass(n, procL, procR);
+        echo.writePass(n, procL, procR, sampleRate, delayInputGate);
     }
 
     // 12. Mix: dry and wet with linear pan, limited to -5..+5.

@@ -1,44 +1,22 @@
 #include "engine/VornAudio.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "engine/Echo.h"
+#include "engine/EditorFiles.h"
+#include "engine/EditorPicture.h"
 #include "engine/dsp/FastMath.h"
+#include "platform/settings/SettingsFolder.h"
 
 namespace {
 
 constexpr char kProductName[] = "Cordane3";
 constexpr char kVendorDomain[] = "cordane.example";
 
-bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-// The settings folder: $XDG_CONFIG_HOME/Cordane3/, or ~/.config/Cordane3/.
-void settingsFolder(char* out, size_t size) {
-    out[0] = 0;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const char* base = nullptr;
-    const char* middle = "";
-    if (isAbsolute(xdg)) {
-        base = xdg;
-    } else if (isAbsolute(home)) {
-        base = home;
-        middle = "/.config";
-    }
-    if (base == nullptr) return;
-    const size_t needed = std::strlen(base) + std::strlen(middle) + std::strlen("/Cordane3/") + 1;
-    if (needed > size) return;  // a folder we cannot name fully is no folder
-    std::strcpy(out, base);
-    std::strcat(out, middle);
-    std::strcat(out, "/Cordane3/");
-}
-
 }  // namespace
 
 VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
-    settingsFolder(pluginPath, sizeof pluginPath);
+    userSettingsFolder(kProductName, pluginPath, sizeof pluginPath);
 
     if (audioMaster != nullptr) {
         setNumInputs(Traits::kNumInputs);
@@ -85,7 +63,7 @@ void VornAudio::applyProgramValues(int32_t program) {
 
 void VornAudio::clearVoices() {
     if constexpr (kIsInstrument) {
-        std::memset(noteLevel, 0, sizeof noteLevel);
+        oscillators.releaseNotes();
         asleep = false;
         lastVelocity = 0.0f;
     }
@@ -100,36 +78,20 @@ void VornAudio::resume() { AudioEffectX::resume(); }
 
 void VornAudio::resetVariables() {
     if constexpr (kIsInstrument) {
-        // Note n: 8.1758 Hz x 1.059463094359^n (double), then to float.
-        double frequency = 8.175798915636872;
-        for (int32_t n = 0; n < kNumNotes; ++n) {
-            noteIncrement[n] = static_cast<float>(frequency) * 2.28083536e-05f;
-            frequency *= 1.059463094359;
-        }
+        oscillators.setNoteIncrements();
         pitchBendFactor = 1.0f;
     }
 
     seldomCountdown = 0;
 
-    // Echo length of the current Delaysync at the host tempo, without modulation.
-    const int32_t sync = delaySyncEntry(dsp::listIndex(liveParams[kDelaySync], kListFactor5));
-    float bpm = 120.0f;
-    if (const VstTimeInfo* time = getTimeInfo(kVstTempoValid); time != nullptr)
-        bpm = static_cast<float>(time->tempo);
-    delayTargetLength = clampDelayLength(DelaySyncTabVals[sync] * 60.0f / bpm * getSampleRate());
-    delayLength = delayTargetLength;
-
-    delayWriteIndex = 0;
-    std::memset(delayLine, 0, sizeof delayLine);
+    // The echo at the length of the current Delaysync at the host tempo, without modulation.
+    echo.reset(echoLength(1.0f, dsp::listIndex(liveParams[kDelaySync], kListFactor5), getBPM(), getSampleRate()));
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
     std::memset(filterState, 0, sizeof filterState);
 
-    std::memset(distInputRing, 0, sizeof distInputRing);
-    std::memset(distOversampledRing, 0, sizeof distOversampledRing);
-    std::memset(distInputIndex, 0, sizeof distInputIndex);
-    std::memset(distOversampledIndex, 0, sizeof distOversampledIndex);
+    for (dsp::DistortionChannel& channel : distortion) channel.reset();
 
     stepSeq = dsp::StepSeqState{};
     lfo1 = dsp::LfoState{};
@@ -164,12 +126,8 @@ void VornAudio::resetVariables() {
     lfo1Value = 0.0f;
     lfo2Value = 0.0f;
 
-    dcState[0] = 0.0f;
-    dcState[1] = 0.0f;
-    dcCoef = 0.0f;
-    envCoef = 0.0f;
-    envLevel = 0.0f;
-    delayLimiterEnvelope = 0.0f;
+    dcBlocker.reset();
+    envelope.reset();
 
     if constexpr (kIsInstrument) asleep = false;
 }
@@ -200,6 +158,18 @@ bool VornAudio::getVendorString(char* text) {
 int32_t VornAudio::getVendorVersion() { return 1000; }
 
 VstPlugCategory VornAudio::getPlugCategory() { return kPlugCategEffect; }
+
+intptr_t VornAudio::vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+    (void)opt;
+    if (index != kVendorCordane || ptr == nullptr) return 0;
+    if (value == kVendorSaveEditorImage) {
+        auto* picture = dynamic_cast<EditorPicture*>(editor);
+        return picture != nullptr && picture->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+    }
+    if (value < INT32_MIN || value > INT32_MAX) return 0;
+    auto* files = dynamic_cast<EditorFiles*>(editor);
+    return files != nullptr ? files->fileRequest(static_cast<int32_t>(value), static_cast<const char*>(ptr)) : 0;
+}
 
 void VornAudio::getPluginPath(char* text, size_t size) {
     if (text == nullptr || size == 0) return;

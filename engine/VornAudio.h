@@ -1,7 +1,15 @@
 #pragma once
 // VornAudio: the plug-in's engine, one object per plug-in instance. It holds
-// every parameter, program, buffer, delay line and filter state of the sound
-// path in fixed arrays, answers the host's VST requests and owns the editor.
+// every parameter, program, buffer and unit of the sound path in fixed arrays,
+// answers the host's VST requests and owns the editor.
+//
+// The units of the sound path are types of their own, each with its state,
+// its reset and its passes, and the engine holds one of each: the oscillator
+// bank (OscillatorBank.h), the echo (Echo.h), and in dsp/ the DC blocker with
+// its dither, the envelope follower, the distortion's two channels, the output
+// limiter and the output EQ; the filters are state blocks run by kernels
+// (dsp/filters). The engine's own code decides, from the parameters and the
+// control tick's results, what each unit does in a piece.
 //
 // The state is public: the editor and the tests read the engine's fields
 // directly, and the fields other threads read (display results, parameters)
@@ -10,33 +18,36 @@
 // except destruction, which writes the MIDI-learn file.
 //
 // Which file implements what:
-//   VornAudio.cpp     construction, destruction, reset, identity, host time
+//   VornAudio.cpp     construction, destruction, reset, identity, host time,
+//                     the vendor request for the editor's picture
 //   Parameters.cpp    parameter access and display texts
 //   Programs.cpp      program table and selection
 //   Midi.cpp          processEvents, midiLearn; MidiLearnFile.cpp the map file
 //   BlockDriver.cpp   processReplacing, process, mainloop
 //   SignalChain.cpp   renderDSP
-//   Oscillator.cpp    OSC, calcOSC12 (instrument edition)
-//   Modulation.cpp    the control tick
-//   Echo.cpp          modulationSeldom and the echo passes
+//   Oscillator.cpp    OSC and calcOSC12 on the bank (instrument edition)
+//   Modulation.cpp    the control tick and its slow update modulationSeldom
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "editions/EditionTraits.h"
+#include "engine/Echo.h"
+#include "engine/OscillatorBank.h"
 #include "engine/Parameters.h"
 #include "engine/Programs.h"
+#include "engine/dsp/DcBlocker.h"
+#include "engine/dsp/Distortion.h"
 #include "engine/dsp/DspRandom.h"
+#include "engine/dsp/EnvelopeFollower.h"
 #include "engine/dsp/Lfo.h"
 #include "engine/dsp/OutputEq.h"
+#include "engine/dsp/OutputLimiter.h"
 #include "engine/dsp/filters/Filter.h"
 #include "platform/vst/AudioEffectX.h"
 
-inline constexpr int32_t kNumNotes = 128;
 inline constexpr int32_t kBufferSize = 65536;
-inline constexpr int32_t kDelayLineSize = 262144;
-inline constexpr int32_t kDelayLineMask = kDelayLineSize - 1;
 inline constexpr int32_t kNumControllers = 128;
 inline constexpr size_t kPluginPathSize = 1024;
 
@@ -97,6 +108,9 @@ public:
     int32_t getVendorVersion() override;
     int32_t canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
+    // [main thread] The product's own requests: the editor's picture
+    // (EditorPicture.h) and its file routines (EditorFiles.h).
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // ---- operations the engine adds ----
     // [audio thread] Overwrites the outputs like processReplacing; the effect
@@ -126,8 +140,8 @@ public:
     void calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level);
     void modulation();
     void modulationSeldom();
-    void delayTapPass(int32_t n, float* left, float* right);
-    void delayWritePass(int32_t n);
+    // One control tick at `offset` of the current host block.
+    void controlTick(int32_t offset);
 
     // ---- MIDI-learn map file ----
     void loadMidiLearnFile();
@@ -152,14 +166,7 @@ public:
     std::unique_ptr<ProgramRecord[]> programs;
 
     // Voices (instrument edition): one oscillator voice per MIDI note number.
-    float noteLevel[kNumNotes] = {};      // target level, velocity / 2048
-    float noteAmp[kNumNotes] = {};        // smoothed level
-    float noteIncrement[kNumNotes] = {};  // phase increment per sample at pitch factor 1
-    float oscPhase[2][kNumNotes] = {};
-    float oscPrevPhase[2][kNumNotes] = {};
-    float oscNoteState[2][kNumNotes] = {};
-    float oscRandom[2] = {};
-    bool oscActive[2] = {};
+    OscillatorBank oscillators;
 
     // Note state (instrument edition).
     float lastVelocity = 0.0f;
@@ -168,7 +175,7 @@ public:
     float pitchBendFactor = 0.0f;
 
     // Output EQ (instrument edition): coefficients and states, never reset.
-    float outputEq[dsp::kOutputEqSize] = {};
+    dsp::OutputEq outputEq;
 
     // Parameters and their control-rate smoothed copies.
     float liveParams[kNumParams] = {};
@@ -181,11 +188,8 @@ public:
     dsp::FilterKernel kernel1 = dsp::calcNone;
     dsp::FilterKernel kernel2 = dsp::calcNone;
 
-    // Distortion: per channel (0 left, 1 right) two rings and two 8-bit indices.
-    float distInputRing[2][16] = {};
-    float distOversampledRing[2][16] = {};
-    uint8_t distInputIndex[2] = {};
-    uint8_t distOversampledIndex[2] = {};
+    // Distortion: the rings and positions of each channel (0 left, 1 right).
+    dsp::DistortionChannel distortion[2];
 
     // Control timing.
     int32_t controlCarry = 0;
@@ -223,20 +227,14 @@ public:
     float filter2Buffer[2][kBufferSize] = {};
 
     // Echo.
-    float delayTargetLength = 0.0f;
-    float delayLength = 0.0f;
-    float delayLine[2][kDelayLineSize] = {};
-    int32_t delayWriteIndex = 0;
-    float delayTaps[20] = {};  // t0..t3, LL0..3, RR0..3, RL0..3, LR0..3
-    bool delayTapsAfterDistortion = false;
+    Echo echo;
 
-    // Signal-chain states.
-    float dcState[2] = {};
-    float dcCoef = 0.0f;
-    float envCoef = 0.0f;
-    float envLevel = 0.0f;
-    float delayLimiterEnvelope = 0.0f;
-    float limiterEnvelope = 0.0f;
+    // Signal-chain states: the DC blocker and its dither, the envelope
+    // follower, the output limiter, the gate on the echo input and the wet
+    // mix, and the reset trigger's value at the last tick.
+    dsp::DcBlocker dcBlocker;
+    dsp::EnvelopeFollower envelope;
+    dsp::OutputLimiter limiter;
     float delayInputGate = 0.0f;
     float prevResetValue = 0.0f;
 
@@ -253,21 +251,11 @@ public:
     // The settings folder of the MIDI-learn file, fixed at construction.
     char pluginPath[kPluginPathSize] = {};
 
-    // ---- audio road: helpers and state of the block driver, signal chain, MIDI, oscillators ----
     // Test seam of the block driver: when set, called with the offset in the host
     // block of every control tick just before the tick runs. [audio thread]
     using TickProbe = void (*)(void* context, int32_t offset);
     TickProbe tickProbe = nullptr;
     void* tickProbeContext = nullptr;
-    // One control tick at `offset` of the current host block. [audio thread]
-    void controlTick(int32_t offset);
-
-    // ---- modulation: helpers and state of the control tick and the echo ----
-    // The position the echo's tap pass of the current piece started from, which
-    // that piece's write pass starts from too; the flag says a tap pass ran
-    // since the last write pass.
-    int32_t delayPieceStart = 0;
-    bool delayPieceTapped = false;
 
 private:
     void applyProgramValues(int32_t program);

@@ -87,10 +87,11 @@ struct Warble {
 // the oversampled ring, and the ring decimated back to one output sample.
 // Slot numbers are the 8-bit indices modulo 16.
 template <class Shaper>
-void oversampled(const Shaper& shaper, float pre, float gain, float* buffer, int32_t n, float* in, float* os,
-                 uint8_t* inputIndex, uint8_t* oversampledIndex) {
-    uint32_t a = *inputIndex;
-    uint32_t b = *oversampledIndex;
+void oversampled(const Shaper& shaper, float pre, float gain, float* buffer, int32_t n, DistortionChannel& channel) {
+    float* const in = channel.distInputRing;
+    float* const os = channel.distOversampledRing;
+    uint32_t a = channel.distInputIndex;
+    uint32_t b = channel.distOversampledIndex;
     for (int32_t i = 0; i < n; ++i) {
         in[a & 15u] = pre * buffer[i];
         const float h = ((in[(a - 3u) & 15u] + in[(a - 13u) & 15u]) * kTapOuter +
@@ -106,44 +107,37 @@ void oversampled(const Shaper& shaper, float pre, float gain, float* buffer, int
         a = (a + 1u) & 255u;
         b = (b + 2u) & 255u;
     }
-    *inputIndex = static_cast<uint8_t>(a);
-    *oversampledIndex = static_cast<uint8_t>(b);
+    channel.distInputIndex = static_cast<uint8_t>(a);
+    channel.distOversampledIndex = static_cast<uint8_t>(b);
 }
 
 float expGain(float drive) { return 0.1f * static_cast<float>(fastExp(10.0f * drive)); }
 
 }  // namespace
 
-void Distortion(float* buffer, int32_t n, float* inputRing, float* oversampledRing, uint8_t* inputIndex,
-                uint8_t* oversampledIndex, int8_t type, float drive, float sampleRate) {
+void Distortion(float* buffer, int32_t n, DistortionChannel& channel, int8_t type, float drive, float sampleRate) {
     const float d = drive;
     switch (type) {
         case kDistTubeAmp:
-            oversampled(TubeAmp{}, expGain(d), 0.5f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(TubeAmp{}, expGain(d), 0.5f, buffer, n, channel);
             break;
         case kDistHardClip:
-            oversampled(HardClip{}, expGain(d), 0.4f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(HardClip{}, expGain(d), 0.4f, buffer, n, channel);
             break;
         case kDistPresence:
-            oversampled(Presence{}, expGain(d), 0.8f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(Presence{}, expGain(d), 0.8f, buffer, n, channel);
             break;
         case kDistWavewrap: {
             const float t = static_cast<float>(fastExp(4.0f * d));
-            oversampled(Wavewrap{t, 1.0f / t}, 1.0f, 3.0f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(Wavewrap{t, 1.0f / t}, 1.0f, 3.0f, buffer, n, channel);
             break;
         }
         case kDistWaveshape:
-            oversampled(Waveshape{}, expGain(d), 0.5f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(Waveshape{}, expGain(d), 0.5f, buffer, n, channel);
             break;
         case kDistBitcrush: {
             const float u = 4.0f * static_cast<float>(fastExp((1.0f - d) * 6.0f));
-            oversampled(Bitcrush{u, 1.0f / u}, 1.0f, 1.5f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(Bitcrush{u, 1.0f / u}, 1.0f, 1.5f, buffer, n, channel);
             break;
         }
         case kDistVolume: {
@@ -152,19 +146,17 @@ void Distortion(float* buffer, int32_t n, float* inputRing, float* oversampledRi
             break;
         }
         case kDistSquare:
-            oversampled(Square{}, 10.0f * std::sqrt(d), 2.0f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(Square{}, 10.0f * std::sqrt(d), 2.0f, buffer, n, channel);
             break;
         case kDistCubic:
-            oversampled(Cubic{}, 10.0f * std::sqrt(d), 2.0f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(Cubic{}, 10.0f * std::sqrt(d), 2.0f, buffer, n, channel);
             break;
         case kDistCompressor: {
             // Envelope follower in slot 0 of the input ring; above the
             // threshold d^2 the gain brings the envelope down to it.
             const float k = (1.0f / sampleRate) * 10.25f;
             const float threshold = d * d;
-            float e = inputRing[0];
+            float e = channel.distInputRing[0];
             for (int32_t i = 0; i < n; ++i) {
                 const float x = buffer[i];
                 e = (1.0f - k) * e + k * std::fabs(x);
@@ -174,12 +166,11 @@ void Distortion(float* buffer, int32_t n, float* inputRing, float* oversampledRi
                     buffer[i] = e == 0.0f ? 0.0f : x * (threshold / e);
                 }
             }
-            inputRing[0] = e;
+            channel.distInputRing[0] = e;
             break;
         }
         case kDistWarble:
-            oversampled(Warble{}, d * d * 40.0f, 0.4f, buffer, n, inputRing, oversampledRing, inputIndex,
-                        oversampledIndex);
+            oversampled(Warble{}, d * d * 40.0f, 0.4f, buffer, n, channel);
             break;
         default:
             // "Bypass" and any value outside the list: nothing changes.

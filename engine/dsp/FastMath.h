@@ -21,6 +21,27 @@ inline int32_t truncToInt32(double x) {
     return INT32_MIN;
 }
 
+// The fractional part x - trunc(x) of a phase or position, truncated through
+// truncToInt32: in 0..1 for non-negative x below 2^31, in -1..0 for negative
+// x; beyond the integer range it gives x + 2^31, and NaN stays NaN.
+inline float frac(float x) { return x - static_cast<float>(truncToInt32(x)); }
+
+// A value limited to 0..1, NaN counting as 0: the cutoff and resonance that a
+// filter design is made for.
+inline float clamp01(float x) {
+    if (!(x >= 0.0f)) return 0.0f;
+    return x > 1.0f ? 1.0f : x;
+}
+
+// A value limited to 0..1 that lets NaN through: the control tick's filter
+// settings and pan, which the editor shows as they are (the designer then
+// reads a NaN setting as 0 through clamp01).
+inline float clamp01KeepNaN(float x) {
+    if (x > 1.0f) x = 1.0f;
+    if (x < 0.0f) x = 0.0f;
+    return x;
+}
+
 // Truncation to a list entry: the value times the decoder's factor (single
 // precision), truncated toward zero.
 inline int32_t listIndex(float value, float factor) { return truncToInt32(value * factor); }

@@ -12,10 +12,6 @@ namespace {
 constexpr float kTurn = 6.28318f;
 constexpr float kThreeQuarterTurn = 4.712385f;
 
-float frac(float x) { return x - static_cast<float>(truncToInt32(x)); }
-
-float triangle(float p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
-
 // The raised sine that starts at 0 for p = 0: 0.5 + 0.5 sin(turn p + 3/4 turn).
 float raisedSine(float angle) { return 0.5f + 0.5f * std::sin(angle + kThreeQuarterTurn); }
 
@@ -106,9 +102,7 @@ float LFOshape(float phase, int32_t shape, float* prevPhase, float* shapeState) 
             break;
         case kLfoPwm: {
             *shapeState = frac(*shapeState + 0.001f);
-            const float s = *shapeState;
-            const float t = s <= 0.5f ? 2.0f * s : 2.0f - 2.0f * s;
-            const float width = 0.1f + 0.4f * t;
+            const float width = 0.1f + 0.4f * triangle(*shapeState);
             value = p < width ? 1.0f : 0.0f;
             break;
         }

@@ -74,6 +74,10 @@ enum StepShape : int32_t {
 };
 inline constexpr int32_t kNumStepShapes = 20;
 
+// The unit triangle of the shapes "Tri" and "Tri 90" and of the pulse-width
+// sweeps: 0 at phase 0, 1 at phase 0.5, back to 0 at phase 1.
+inline float triangle(float p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
+
 // LFO cycles per beat for each LFOSyncList entry. Entry 0 ("none") marks a
 // free-running LFO; entries 25..31 are unused and hold 0 (a synced LFO that
 // stands at phase 0). Entries 8 and 10 are the six-digit decimals as stored.

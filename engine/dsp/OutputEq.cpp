@@ -5,26 +5,24 @@
 namespace dsp {
 namespace {
 
-// Block entries of quantity q for section k.
-constexpr int32_t kB0 = 0, kB1 = 4, kB2 = 8, kA1 = 12, kA2 = 16, kX1 = 20, kX2 = 24, kY1 = 28, kY2 = 32;
-
 // Offset added to each section's input against denormal numbers.
 constexpr float kDenormalOffset = 0.0001f;
 
 // One section's coefficients and state in locals while a block runs.
 struct Section {
+    using Q = OutputEq;
     float b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
     static Section load(const float* eq, int32_t k) {
-        return {eq[kB0 + k], eq[kB1 + k], eq[kB2 + k], eq[kA1 + k], eq[kA2 + k],
-                eq[kX1 + k], eq[kX2 + k], eq[kY1 + k], eq[kY2 + k]};
+        return {eq[Q::kB0 + k], eq[Q::kB1 + k], eq[Q::kB2 + k], eq[Q::kA1 + k], eq[Q::kA2 + k],
+                eq[Q::kX1 + k], eq[Q::kX2 + k], eq[Q::kY1 + k], eq[Q::kY2 + k]};
     }
 
     void storeState(float* eq, int32_t k) const {
-        eq[kX1 + k] = x1;
-        eq[kX2 + k] = x2;
-        eq[kY1 + k] = y1;
-        eq[kY2 + k] = y2;
+        eq[Q::kX1 + k] = x1;
+        eq[Q::kX2 + k] = x2;
+        eq[Q::kY1 + k] = y1;
+        eq[Q::kY2 + k] = y2;
     }
 
     float run(float x) {
@@ -40,8 +38,8 @@ struct Section {
 
 }  // namespace
 
-void BiQuad_new_LD(float* eq, int32_t shelf, float gainDb, float frequency, float sampleRate, float width,
-                   int32_t section) {
+void OutputEq::BiQuad_new_LD(int32_t shelf, float gainDb, float frequency, float sampleRate, float width,
+                             int32_t section) {
     // The shelves have slope 1 and take no width.
     static_cast<void>(width);
     // Only the two shelf kinds and the four sections of the block exist;
@@ -71,6 +69,7 @@ void BiQuad_new_LD(float* eq, int32_t shelf, float gainDb, float frequency, floa
         a2 = ((A + 1.0) - (A - 1.0) * c) - beta * s;
     }
     const double inv = 1.0 / a0;
+    float* const eq = block;
     eq[kB0 + section] = static_cast<float>(b0 * inv);
     eq[kB1 + section] = static_cast<float>(b1 * inv);
     eq[kB2 + section] = static_cast<float>(b2 * inv);
@@ -78,17 +77,18 @@ void BiQuad_new_LD(float* eq, int32_t shelf, float gainDb, float frequency, floa
     eq[kA2 + section] = static_cast<float>(a2 * inv);
 }
 
-void loudness(float* eq, float* left, float* right, int32_t n, float sampleRate) {
-    BiQuad_new_LD(eq, 0, 8.0f, 150.0f, sampleRate, 0.5f, 0);
-    BiQuad_new_LD(eq, 0, 8.0f, 150.0f, sampleRate, 0.5f, 2);
+void OutputEq::loudness(float* left, float* right, int32_t n, float sampleRate) {
+    BiQuad_new_LD(0, 8.0f, 150.0f, sampleRate, 0.5f, 0);
+    BiQuad_new_LD(0, 8.0f, 150.0f, sampleRate, 0.5f, 2);
     // 7000 Hz from 14000 Hz up, 0.4 x the rate below; held at 0.45 x the rate,
     // since a corner at or near Nyquist (14000 to 15555 Hz) puts the shelf's
     // poles on or outside the unit circle and the output would grow without bound.
     float corner = sampleRate >= 14000.0f ? 7000.0f : 0.4f * sampleRate;
     if (corner > 0.45f * sampleRate) corner = 0.45f * sampleRate;
-    BiQuad_new_LD(eq, 1, 6.0f, corner, sampleRate, 0.0f, 1);
-    BiQuad_new_LD(eq, 1, 6.0f, corner, sampleRate, 0.0f, 3);
+    BiQuad_new_LD(1, 6.0f, corner, sampleRate, 0.0f, 1);
+    BiQuad_new_LD(1, 6.0f, corner, sampleRate, 0.0f, 3);
 
+    float* const eq = block;
     Section leftLow = Section::load(eq, 0);
     Section leftHigh = Section::load(eq, 1);
     Section rightLow = Section::load(eq, 2);

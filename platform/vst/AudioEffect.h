@@ -49,22 +49,6 @@ public:
         (void)value;
     }
     virtual bool isOpen() const { return systemWindow != nullptr; }
-    // [main thread] Writes the open window's picture as a PNG file (asked by a
-    // host through the vendor-specific request below); false when it cannot.
-    virtual bool saveImage(const char* pngPath) {
-        (void)pngPath;
-        return false;
-    }
-
-    // [main thread] A host's effVendorSpecific request that the plug-in
-    // leaves to its editor; 0 when not understood.
-    virtual intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
-        (void)index;
-        (void)value;
-        (void)ptr;
-        (void)opt;
-        return 0;
-    }
 
     AudioEffect* getEffect() const { return effect; }
 
@@ -172,5 +156,6 @@ private:
     static float getParameterClass(AEffect* e, int32_t index);
 };
 
-// The plug-in's factory, defined once per product: creates the plug-in object.
+// The plug-in's factory under the SDK's name, defined once per product and
+// handed to vstPluginMain: creates the plug-in object.
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster);

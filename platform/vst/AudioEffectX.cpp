@@ -57,9 +57,7 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         case effGetTailSize:
             return 0;
         case effVendorSpecific:
-            if (index == kVendorCordane && value == kVendorSaveEditorImage && editor != nullptr && ptr != nullptr)
-                return editor->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
-            return editor != nullptr ? editor->vendorSpecific(index, value, ptr, opt) : 0;
+            return vendorSpecific(index, value, ptr, opt);
         default:
             return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }

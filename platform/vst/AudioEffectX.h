@@ -56,6 +56,15 @@ public:
         return false;
     }
     virtual int32_t getVstVersion() { return kVstVersion; }
+    // [main thread] effVendorSpecific: a request that a host and a plug-in
+    // agree on between themselves; 0 when it is not understood.
+    virtual intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+        (void)index;
+        (void)value;
+        (void)ptr;
+        (void)opt;
+        return 0;
+    }
 
     // Set-up calls.
     void isSynth(bool state = true) { setFlag(effFlagsIsSynth, state); }

@@ -144,12 +144,6 @@ enum AEffectOpcodes : int32_t {
     effGetNumMidiOutputChannels,
 };
 
-// effVendorSpecific request of this project's own host: index kVendorCordane,
-// value kVendorSaveEditorImage, ptr a PNG file path; the open editor writes its
-// picture there (answers 1 on success).
-inline constexpr int32_t kVendorCordane = ('C' << 24) | ('d' << 16) | ('n' << 8) | '3';
-inline constexpr int32_t kVendorSaveEditorImage = ('P' << 24) | ('N' << 16) | ('G' << 8) | ' ';
-
 // Plug-in -> host requests through the audioMaster callback.
 enum AudioMasterOpcodes : int32_t {
     audioMasterAutomate = 0,

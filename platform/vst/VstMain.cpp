@@ -2,10 +2,11 @@
 
 #include <new>
 
-AEffect* vstPluginMain(audioMasterCallback audioMaster) {
-    if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+AEffect* vstPluginMain(audioMasterCallback audioMaster, EffectFactory create) {
+    if (audioMaster == nullptr || create == nullptr) return nullptr;
+    if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     try {
-        AudioEffect* effect = createEffectInstance(audioMaster);
+        AudioEffect* effect = create(audioMaster);
         return effect != nullptr ? effect->getAeffect() : nullptr;
     } catch (...) {
         return nullptr;

@@ -18,16 +18,10 @@ namespace {
 
 using namespace dsp;
 
-// One channel's distortion state, as the engine keeps it.
-struct Channel {
-    float in[kDistRingSize]{};
-    float os[kDistRingSize]{};
-    uint8_t inIndex = 0;
-    uint8_t osIndex = 0;
-
+// One channel's distortion state, with the calls the tests make on it.
+struct Channel : DistortionChannel {
     void run(std::vector<float>& buffer, int8_t type, float drive, float sampleRate = 44100.0f) {
-        Distortion(buffer.data(), static_cast<int32_t>(buffer.size()), in, os, &inIndex, &osIndex, type, drive,
-                   sampleRate);
+        Distortion(buffer.data(), static_cast<int32_t>(buffer.size()), *this, type, drive, sampleRate);
     }
     float runOne(float x, int8_t type, float drive) {
         std::vector<float> b{x};
@@ -35,8 +29,9 @@ struct Channel {
         return b[0];
     }
     bool sameAs(const Channel& o) const {
-        return std::memcmp(in, o.in, sizeof in) == 0 && std::memcmp(os, o.os, sizeof os) == 0 &&
-               inIndex == o.inIndex && osIndex == o.osIndex;
+        return std::memcmp(distInputRing, o.distInputRing, sizeof distInputRing) == 0 &&
+               std::memcmp(distOversampledRing, o.distOversampledRing, sizeof distOversampledRing) == 0 &&
+               distInputIndex == o.distInputIndex && distOversampledIndex == o.distOversampledIndex;
     }
 };
 
@@ -56,11 +51,11 @@ TEST(Distortion, TypesOutsideTheListChangeNothing) {
                               int8_t{-128}}) {
         Channel ch;
         for (int i = 0; i < kDistRingSize; ++i) {
-            ch.in[i] = 0.1f * static_cast<float>(i);
-            ch.os[i] = -0.2f * static_cast<float>(i);
+            ch.distInputRing[i] = 0.1f * static_cast<float>(i);
+            ch.distOversampledRing[i] = -0.2f * static_cast<float>(i);
         }
-        ch.inIndex = 37;
-        ch.osIndex = 90;
+        ch.distInputIndex = 37;
+        ch.distOversampledIndex = 90;
         const Channel before = ch;
         const std::vector<float> input = noise(256, 2.0f);
         std::vector<float> buffer = input;
@@ -249,8 +244,8 @@ TEST(Distortion, EveryOversampledTypeSettlesOnItsCurve) {
 
 TEST(Distortion, VolumeAtHalfDriveIsUnityWithoutDelay) {
     Channel ch;
-    ch.in[3] = 0.5f;
-    ch.inIndex = 9;
+    ch.distInputRing[3] = 0.5f;
+    ch.distInputIndex = 9;
     const Channel before = ch;
     const std::vector<float> input = noise(300, 3.0f);
     std::vector<float> buffer = input;
@@ -274,7 +269,7 @@ TEST(Distortion, CompressorPullsAConstantDownTowardItsThreshold) {
     for (int i = 0; i < 200000; ++i) {
         const float sign = i % 2 == 0 ? 1.0f : -1.0f;
         const float y = sign * ch.runOne(sign, kDistCompressor, 0.5f);
-        const float e = ch.in[0];
+        const float e = ch.distInputRing[0];
         if (e < 0.25f) {
             EXPECT_EQ(y, 1.0f) << i;
         } else {
@@ -286,10 +281,10 @@ TEST(Distortion, CompressorPullsAConstantDownTowardItsThreshold) {
     }
     EXPECT_TRUE(compressed);
     EXPECT_NEAR(last, 0.25f, 1e-4f);
-    EXPECT_NEAR(ch.in[0], 1.0f, 1e-3f);
-    EXPECT_EQ(ch.inIndex, 0);
-    EXPECT_EQ(ch.osIndex, 0);
-    for (float v : ch.os) {
+    EXPECT_NEAR(ch.distInputRing[0], 1.0f, 1e-3f);
+    EXPECT_EQ(ch.distInputIndex, 0);
+    EXPECT_EQ(ch.distOversampledIndex, 0);
+    for (float v : ch.distOversampledRing) {
         EXPECT_EQ(v, 0.0f);
     }
 }
@@ -302,7 +297,7 @@ TEST(Distortion, CompressorWithZeroThresholdGivesSilenceNotNaN) {
     for (float v : buffer) {
         EXPECT_EQ(v, 0.0f);
     }
-    EXPECT_TRUE(std::isfinite(ch.in[0]));
+    EXPECT_TRUE(std::isfinite(ch.distInputRing[0]));
 }
 
 TEST(Distortion, BitcrushAtFullDriveUsesLevelsOfSquaresOverEight) {
@@ -314,7 +309,7 @@ TEST(Distortion, BitcrushAtFullDriveUsesLevelsOfSquaresOverEight) {
     }();
     for (float x : ramp) {
         ch.runOne(x, kDistBitcrush, 1.0f);
-        for (float b : ch.os) {
+        for (float b : ch.distOversampledRing) {
             const float eight = std::fabs(b) * 8.0f;
             const float q = std::round(std::sqrt(eight));
             EXPECT_EQ(eight, q * q) << "shaped value " << b;
@@ -330,7 +325,7 @@ TEST(Distortion, WaveshapeBeyondPiShapesToTheOutOfRangeConstant) {
         Channel ch;
         std::vector<float> buffer(40, x);
         ch.run(buffer, kDistWaveshape, 1.0f);
-        for (float b : ch.os) {
+        for (float b : ch.distOversampledRing) {
             EXPECT_EQ(b, outOfRange) << x;
         }
         EXPECT_NEAR(buffer.back(), 0.5f * (1.1016f * outOfRange + outOfRange), 1e-9f);
@@ -344,9 +339,9 @@ TEST(Distortion, WaveshapeBeyondPiShapesToTheOutOfRangeConstant) {
     ch.run(buffer, kDistWaveshape, drive);
     for (int slot = 0; slot < kDistRingSize; ++slot) {
         if (slot % 2 == 1) {
-            EXPECT_NEAR(ch.os[slot], 0.5f * std::sin(3.0f), 1e-4f);
+            EXPECT_NEAR(ch.distOversampledRing[slot], 0.5f * std::sin(3.0f), 1e-4f);
         } else {
-            EXPECT_EQ(ch.os[slot], outOfRange);
+            EXPECT_EQ(ch.distOversampledRing[slot], outOfRange);
         }
     }
 }
@@ -358,7 +353,7 @@ TEST(Distortion, WavewrapFoldsEveryValueIntoHalfAStep) {
         std::vector<float> buffer = noise(500, 100.0f);
         for (float& x : buffer) {
             x = ch.runOne(x, kDistWavewrap, drive);
-            for (float b : ch.os) {
+            for (float b : ch.distOversampledRing) {
                 EXPECT_LE(std::fabs(b), 0.25f / t * 1.0001f);
             }
         }
@@ -386,17 +381,17 @@ TEST(Distortion, RingsCarryAcrossTypeChanges) {
     // The compressor's envelope sits in slot 0, which Tube amp reads as an
     // input sample written earlier.
     Channel comp;
-    comp.inIndex = 5;
+    comp.distInputIndex = 5;
     buffer.assign(5000, 1.0f);
     comp.run(buffer, kDistCompressor, 0.5f);
-    ASSERT_GT(comp.in[0], 0.5f);
+    ASSERT_GT(comp.distInputRing[0], 0.5f);
     buffer.assign(20, 0.0f);
     comp.run(buffer, kDistTubeAmp, 0.3f);
     EXPECT_TRUE(std::any_of(buffer.begin(), buffer.end(), [](float v) { return v != 0.0f; }));
 
     // And the compressor starts from whatever an oversampled type left there.
     Channel fromRing;
-    fromRing.in[0] = 4.0f;
+    fromRing.distInputRing[0] = 4.0f;
     EXPECT_NEAR(fromRing.runOne(1.0f, kDistCompressor, 0.5f), 0.25f / 4.0f, 1e-4f);
     Channel fresh;
     EXPECT_EQ(fresh.runOne(1.0f, kDistCompressor, 0.5f), 1.0f);
@@ -409,8 +404,8 @@ TEST(Distortion, BlockSplitsDoNotChangeTheOutputAndIndicesWrapAsBytes) {
         Channel whole;
         std::vector<float> expected = input;
         whole.run(expected, type, 0.6f);
-        EXPECT_EQ(whole.inIndex, 330 % 256);
-        EXPECT_EQ(whole.osIndex, 660 % 256);
+        EXPECT_EQ(whole.distInputIndex, 330 % 256);
+        EXPECT_EQ(whole.distOversampledIndex, 660 % 256);
         Channel pieces;
         std::vector<float> out;
         size_t pos = 0;

@@ -11,12 +11,14 @@
 
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/filters/Filter.h"
+#include "engine/dsp/filters/FilterLayout.h"
 #include "filter_support.h"
 
 namespace {
 
 using filtertest::Block;
 using filtertest::GuardedBlock;
+using namespace dsp::filterslot;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -99,8 +101,8 @@ TEST(FilterBadInput, CorruptClassAndTapCountOnlyTouchTheBlock) {
         for (float taps : {1e9f, 100.0f, 31.0f, -5.0f, kNaN, kInf}) {
             GuardedBlock src;
             GuardedBlock dst;
-            src.get()[8] = cls;
-            src.get()[12] = taps;
+            src.get()[kClass] = cls;
+            src.get()[diffuse::kTapCount] = taps;
             dsp::copyFilterCoefs(src.get(), dst.get());
             dsp::clearFilterState(dst.get());
             dsp::clearFilterState(src.get());
@@ -112,18 +114,20 @@ TEST(FilterBadInput, CorruptClassAndTapCountOnlyTouchTheBlock) {
 }
 
 TEST(FilterBadInput, HugeDelaysWrapIntoTheLine) {
-    // Delays far beyond the line, in both crossfade slots and all comb taps.
+    // Delays far beyond the line, in both crossfade slots and all comb taps
+    // (the FM kernel reads the same slots as its increment, depth, feed
+    // coefficient and write index).
     const std::vector<float> delays = {1e9f, -1e9f, 65536.0f * 3.0f, 32767.9f, -0.5f, kNaN};
     const dsp::FilterKernel kernels[] = {dsp::calcFilterDelay,      dsp::calcFilterComb2Stage, dsp::calcFilterResonator,
                                          dsp::calcFilterComb3Stage, dsp::calcFilterComb5Stage, dsp::calcFM};
     for (dsp::FilterKernel kernel : kernels) {
         for (float d : delays) {
             GuardedBlock state;
-            state.get()[10] = d;
-            state.get()[11] = -d;
-            state.get()[12] = 7.0f;
-            state.get()[15] = 0.5f;
-            state.get()[20] = d;
+            state.get()[comb::kTargetDelay] = d;
+            state.get()[comb::kPreviousDelay] = -d;
+            state.get()[comb::kFadeLength] = 7.0f;
+            state.get()[comb::kFeedback] = 0.5f;
+            state.get()[comb::kWriteIndex] = d;
             std::vector<float> buffer(200, 1.0f);
             kernel(buffer.data(), 200, state.get());
             ASSERT_TRUE(state.guardsIntact()) << "delay " << d;

@@ -11,11 +11,13 @@
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/filters/Biquad.h"
 #include "engine/dsp/filters/Filter.h"
+#include "engine/dsp/filters/FilterLayout.h"
 #include "filter_support.h"
 
 namespace {
 
 using filtertest::Block;
+using namespace dsp::filterslot;
 using filtertest::sectionResponse;
 
 constexpr int32_t kAllTypes[] = {dsp::kBiquadLowPass,  dsp::kBiquadHighPass,  dsp::kBiquadBandPass, dsp::kBiquadNotch,
@@ -149,10 +151,10 @@ TEST(BiquadDesign, UnknownTypesWriteTheIdentitySection) {
 // Biquad kernels on hand-set sections.
 void setSections(Block& state, const float c[5], const float d[5], float gain) {
     for (int32_t k = 0; k < 5; ++k) {
-        state[10 + k] = c[k];
-        state[20 + k] = d[k];
+        state[biquad::kStage1 + k] = c[k];
+        state[biquad::kStage2 + k] = d[k];
     }
-    state[9] = gain;
+    state[kGain] = gain;
 }
 
 TEST(BiquadKernels, IdentitySections) {
@@ -175,7 +177,7 @@ TEST(BiquadKernels, IdentitySections) {
 TEST(BiquadKernels, FirstOutputOfALargeImpulse) {
     Block state;
     dsp::calcFilterCoefs(44100, 8, 0.6f, 0.3f, state.get());  // two different low-passes
-    const float g = state[9], c0 = state[10], d0 = state[20];
+    const float g = state[kGain], c0 = state[biquad::kStage1], d0 = state[biquad::kStage2];
     std::vector<float> buffer(8, 0.0f);
     buffer[0] = 100000.0f;
     dsp::calcFilterBiQuadSerial(buffer.data(), 8, state.get());

@@ -12,12 +12,14 @@
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/filters/Biquad.h"
 #include "engine/dsp/filters/Filter.h"
+#include "engine/dsp/filters/FilterLayout.h"
 #include "engine/dsp/filters/FilterTables.h"
 #include "filter_support.h"
 
 namespace {
 
 using filtertest::Block;
+using namespace dsp::filterslot;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -54,10 +56,10 @@ TEST(FilterDesigner, EveryIdSelectsItsKernelAndClass) {
     Block state;
     for (const IdCase& c : cases) {
         for (int32_t id = c.first; id <= c.last; ++id) {
-            state[8] = -5.0f;
+            state[kClass] = -5.0f;
             EXPECT_EQ(dsp::calcFilterCoefs(44100, id, 0.5f, 0.5f, state.get()), c.kernel) << "id " << id;
-            EXPECT_EQ(state[8], static_cast<float>(c.cls)) << "id " << id;
-            EXPECT_EQ(state[0], static_cast<float>(id));
+            EXPECT_EQ(state[kClass], static_cast<float>(c.cls)) << "id " << id;
+            EXPECT_EQ(state[kId], static_cast<float>(id));
         }
     }
 }
@@ -67,14 +69,15 @@ TEST(FilterDesigner, IdsWithoutADesignWriteOnlyTheHeadAndKeepTheClass) {
     Block state;
     for (int32_t id : ids) {
         state.fill(3.0f);
-        state[8] = 10.0f;
+        state[kClass] = 10.0f;
         EXPECT_EQ(dsp::calcFilterCoefs(48000, id, 0.25f, 1.5f, state.get()), dsp::calcNone) << "id " << id;
-        EXPECT_EQ(state[0], static_cast<float>(id));
-        EXPECT_EQ(state[1], 48000.0f);
-        EXPECT_EQ(state[2], 0.25f);
-        EXPECT_EQ(state[3], 1.0f);
+        EXPECT_EQ(state[kId], static_cast<float>(id));
+        EXPECT_EQ(state[kSampleRate], 48000.0f);
+        EXPECT_EQ(state[kCutoff], 0.25f);
+        EXPECT_EQ(state[kResonance], 1.0f);
         int32_t changed = 0;
-        for (int32_t i = 4; i < filtertest::kSize; ++i) changed += (state[i] != (i == 8 ? 10.0f : 3.0f));
+        for (int32_t i = kResonance + 1; i < filtertest::kSize; ++i)
+            changed += (state[i] != (i == kClass ? 10.0f : 3.0f));
         EXPECT_EQ(changed, 0) << "id " << id;
     }
 }
@@ -94,10 +97,10 @@ TEST(FilterDesigner, HeadClampsCutoffAndResonance) {
     for (const HeadCase& c : cases) {
         for (int32_t id : {0, 28, 42, 56}) {
             dsp::calcFilterCoefs(44100, id, c.cutoff, c.resonance, state.get());
-            EXPECT_EQ(state[2], c.recordedCutoff);
-            EXPECT_EQ(state[3], c.recordedResonance);
+            EXPECT_EQ(state[kCutoff], c.recordedCutoff);
+            EXPECT_EQ(state[kResonance], c.recordedResonance);
             dsp::calcFilterCoefs(44100, id, c.recordedCutoff, c.recordedResonance, reference.get());
-            for (int32_t i = 0; i < 60; ++i) EXPECT_EQ(state[i], reference[i]) << "id " << id << " slot " << i;
+            for (int32_t i = 0; i < diffuse::kTapTable + diffuse::kMaxTaps; ++i) EXPECT_EQ(state[i], reference[i]) << "id " << id << " slot " << i;
         }
     }
 }
@@ -112,38 +115,38 @@ struct SlotCase {
 TEST(FilterDesigner, WorkedSlotValuesAt44100) {
     const std::vector<SlotCase> cases = {
         // LP Moog24
-        {42, 0.5f, 0.5f, 11, -0.8537246f},
-        {42, 0.5f, 0.5f, 10, 0.0731377f},
-        {42, 0.5f, 0.5f, 12, 1.6918546f},
-        {42, 0.5f, 0.5f, 9, 1.9024603f},
-        {42, 0.5f, 0.5f, 13, 0.0f},
-        {42, 0.5f, 0.5f, 17, 1.0f},
+        {42, 0.5f, 0.5f, ladder::kPole, -0.8537246f},
+        {42, 0.5f, 0.5f, ladder::kStageGain, 0.0731377f},
+        {42, 0.5f, 0.5f, ladder::kFeedback, 1.6918546f},
+        {42, 0.5f, 0.5f, kGain, 1.9024603f},
+        {42, 0.5f, 0.5f, ladder::kMix, 0.0f},
+        {42, 0.5f, 0.5f, ladder::kMix + 4, 1.0f},
         // LP SVF
-        {28, 0.5f, 0.0f, 10, 0.058047768f},
-        {28, 0.5f, 0.0f, 11, 1.0f},
-        {28, 0.5f, 0.0f, 9, 1.0f},
-        {28, 0.5f, 0.0f, 12, 1.0f},
-        {28, 0.5f, 0.0f, 13, 0.0f},
-        {28, 0.5f, 0.0f, 14, 0.0f},
+        {28, 0.5f, 0.0f, svf::kFrequency, 0.058047768f},
+        {28, 0.5f, 0.0f, svf::kDamping, 1.0f},
+        {28, 0.5f, 0.0f, kGain, 1.0f},
+        {28, 0.5f, 0.0f, svf::kLowWeight, 1.0f},
+        {28, 0.5f, 0.0f, svf::kBandWeight, 0.0f},
+        {28, 0.5f, 0.0f, svf::kHighWeight, 0.0f},
         // BP SVF
-        {30, 0.5f, 0.5f, 10, 0.14322524f},
-        {30, 0.5f, 0.5f, 11, 0.64408958f},
-        {30, 0.5f, 0.5f, 9, 0.84578168f},
-        {30, 0.5f, 0.5f, 13, 1.0f},
+        {30, 0.5f, 0.5f, svf::kFrequency, 0.14322524f},
+        {30, 0.5f, 0.5f, svf::kDamping, 0.64408958f},
+        {30, 0.5f, 0.5f, kGain, 0.84578168f},
+        {30, 0.5f, 0.5f, svf::kBandWeight, 1.0f},
         // Delays: Comb1 at both ends, Delay limited to the line
-        {33, 1.0f, 0.5f, 10, 0.588f},
-        {55, 0.5f, 0.5f, 10, 5512.5f},
+        {33, 1.0f, 0.5f, comb::kTargetDelay, 0.588f},
+        {55, 0.5f, 0.5f, comb::kTargetDelay, 5512.5f},
         // Diffuse delay big1: size and first tap trunc(11245 x 30533 / 32767)
-        {56, 1.0f, 0.5f, 10, 11245.5f},
-        {56, 1.0f, 0.5f, 30, 10478.0f},
-        {56, 1.0f, 0.5f, 12, 30.0f},
+        {56, 1.0f, 0.5f, diffuse::kSize, 11245.5f},
+        {56, 1.0f, 0.5f, diffuse::kTapTable, 10478.0f},
+        {56, 1.0f, 0.5f, diffuse::kTapCount, 30.0f},
         // Resample with fastExp(6 (c - 1)) x 1.35 >= 1: no decimation
-        {41, 1.0f, 0.0f, 10, 1.0f},
-        {41, 1.0f, 0.0f, 11, 1.0f},
-        {41, 0.96f, 0.0f, 10, 1.0f},
+        {41, 1.0f, 0.0f, resample::kHoldLength, 1.0f},
+        {41, 1.0f, 0.0f, resample::kInverseHold, 1.0f},
+        {41, 0.96f, 0.0f, resample::kHoldLength, 1.0f},
         // AM: library exponential, rate 0.45 x 22050 / sr at c = 1
-        {35, 1.0f, 0.3f, 10, (0.45f * (1.0f / 44100.0f)) * 22050.0f},
-        {35, 1.0f, 0.3f, 11, 0.3f},
+        {35, 1.0f, 0.3f, am::kIncrement, (0.45f * (1.0f / 44100.0f)) * 22050.0f},
+        {35, 1.0f, 0.3f, am::kDepth, 0.3f},
     };
     Block state;
     for (const SlotCase& c : cases) {
@@ -151,7 +154,7 @@ TEST(FilterDesigner, WorkedSlotValuesAt44100) {
         EXPECT_FLOAT_EQ(state[c.slot], c.value) << "id " << c.id << " slot " << c.slot;
     }
     dsp::calcFilterCoefs(44100, 33, 0.0f, 0.5f, state.get());
-    EXPECT_NEAR(state[10], 294.6f, 0.05f);
+    EXPECT_NEAR(state[comb::kTargetDelay], 294.6f, 0.05f);
 }
 
 TEST(FilterDesigner, StateVariablePhasesOfTheWorkedValues) {
@@ -166,15 +169,15 @@ TEST(FilterDesigner, StateVariablePhasesOfTheWorkedValues) {
     EXPECT_EQ(dsp::filterPhase(v, 2147481856.0f), 48993836);
     Block state;
     dsp::calcFilterCoefs(44100, 30, 0.5f, 0.5f, state.get());
-    EXPECT_EQ(state[10], 2.0f * dsp::fastSin(48993836));
+    EXPECT_EQ(state[svf::kFrequency], 2.0f * dsp::fastSin(48993836));
 
     // LP SVF at c = 1, r = 1: inside the 32-bit range at 44100 Hz, -2^31 below about 14.6 kHz.
     const float top = static_cast<float>(dsp::fastExp(6.0f * ((1.0f + 0.1f) - 1.0f))) * 0.45f;
     EXPECT_NEAR((top / 44100.0f) * 38355098140672.0f, 7.1e8f, 0.1e8f);
     dsp::calcFilterCoefs(44100, 28, 1.0f, 1.0f, state.get());
-    EXPECT_EQ(state[10], 2.0f * dsp::fastSin(dsp::filterPhase(top / 44100.0f, 38355098140672.0f)));
+    EXPECT_EQ(state[svf::kFrequency], 2.0f * dsp::fastSin(dsp::filterPhase(top / 44100.0f, 38355098140672.0f)));
     dsp::calcFilterCoefs(14000, 28, 1.0f, 1.0f, state.get());
-    EXPECT_EQ(state[10], 2.0f * dsp::fastSin(INT32_MIN));
+    EXPECT_EQ(state[svf::kFrequency], 2.0f * dsp::fastSin(INT32_MIN));
 }
 
 TEST(FilterDesigner, LadderTablePositionIsHeldAt998AboveItsRange) {
@@ -183,9 +186,9 @@ TEST(FilterDesigner, LadderTablePositionIsHeldAt998AboveItsRange) {
     dsp::calcFilterCoefs(32000, 42, 1.0f, 0.5f, state.get());
     const float f = 9.98f - 9.0f;
     const float k = (1.0f - f) * dsp::MoogKTable[9] + f * dsp::MoogKTable[10];
-    EXPECT_EQ(state[11], k);
-    EXPECT_EQ(state[10], (k + 1.0f) * 0.5f);
-    EXPECT_EQ(state[12], (((1.0f - f) * dsp::MoogQTable[9] + f * dsp::MoogQTable[10]) * 0.5f) * 0.008f);
+    EXPECT_EQ(state[ladder::kPole], k);
+    EXPECT_EQ(state[ladder::kStageGain], (k + 1.0f) * 0.5f);
+    EXPECT_EQ(state[ladder::kFeedback], (((1.0f - f) * dsp::MoogQTable[9] + f * dsp::MoogQTable[10]) * 0.5f) * 0.008f);
 }
 
 TEST(FilterDesigner, LadderRowsGiveTheOutputMix) {
@@ -193,7 +196,7 @@ TEST(FilterDesigner, LadderRowsGiveTheOutputMix) {
     for (int32_t id = 42; id <= 54; ++id) {
         dsp::calcFilterCoefs(44100, id, 0.3f, 0.7f, state.get());
         for (int32_t k = 0; k < 5; ++k) {
-            EXPECT_EQ(state[13 + k], dsp::MoogMulParams[id - 42][k] * 0.125f) << "id " << id;
+            EXPECT_EQ(state[ladder::kMix + k], dsp::MoogMulParams[id - 42][k] * 0.125f) << "id " << id;
         }
     }
 }
@@ -202,12 +205,12 @@ TEST(FilterDesigner, MirroredDesignsHoldOneBiquadInBothStages) {
     Block state;
     for (int32_t id : {0, 1, 2, 3, 4, 5, 6, 7, 12, 23, 65}) {
         dsp::calcFilterCoefs(44100, id, 0.6f, 0.4f, state.get());
-        for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(state[20 + k], state[10 + k]) << "id " << id;
+        for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(state[biquad::kStage2 + k], state[biquad::kStage1 + k]) << "id " << id;
     }
     for (int32_t id : {8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 24, 26, 27, 66, 70}) {
         dsp::calcFilterCoefs(44100, id, 0.6f, 0.4f, state.get());
         bool differ = false;
-        for (int32_t k = 0; k < 5; ++k) differ |= state[20 + k] != state[10 + k];
+        for (int32_t k = 0; k < 5; ++k) differ |= state[biquad::kStage2 + k] != state[biquad::kStage1 + k];
         EXPECT_TRUE(differ) << "id " << id;
     }
 }
@@ -329,17 +332,18 @@ TEST(FilterDesigner, BiquadDesignsUseTheirSectionsAndGains) {
                 _calcBiquadcoefs(b.type2, b.fc2(c, r), b.q2(c, r), &s2[0], &s2[1], &s2[2], &s2[3], &s2[4], 44100);
             }
             for (int32_t k = 0; k < 5; ++k) {
-                EXPECT_EQ(state[10 + k], s1[k]) << "id " << b.id << " c " << c << " r " << r << " c" << k;
-                EXPECT_EQ(state[20 + k], s2[k]) << "id " << b.id << " c " << c << " r " << r << " d" << k;
+                EXPECT_EQ(state[biquad::kStage1 + k], s1[k]) << "id " << b.id << " c " << c << " r " << r << " c" << k;
+                EXPECT_EQ(state[biquad::kStage2 + k], s2[k]) << "id " << b.id << " c " << c << " r " << r << " d" << k;
             }
-            EXPECT_EQ(state[9], b.gain(c, r)) << "id " << b.id << " c " << c << " r " << r;
+            EXPECT_EQ(state[kGain], b.gain(c, r)) << "id " << b.id << " c " << c << " r " << r;
         }
     }
 }
 
-// Expected slots 9..15 of the state-variable and delay-line designs.
+// Expected slots 9..15 (the gain, then the class's coefficients) of the
+// state-variable and delay-line designs.
 struct Expected {
-    float slot[7];  // 9 .. 15; NaN where the design writes nothing
+    float slot[7];  // kGain .. kGain + 6; NaN where the design writes nothing
 };
 
 Expected stateVariableRecipe(int32_t id, float c, float r, float sr) {
@@ -434,14 +438,14 @@ TEST(FilterDesigner, StateVariableAndDelayLineRecipes) {
             for (int32_t id : {28, 29, 30, 31, 80, 81, 82, 83, 32, 33, 34, 55, 64}) {
                 const bool delayLine = id == 32 || id == 33 || id == 34 || id == 55 || id == 64;
                 state.fill(0.0f);
-                state[10] = 77.0f;  // the previous design's delay
+                state[comb::kTargetDelay] = 77.0f;  // the previous design's delay
                 dsp::calcFilterCoefs(rate, id, cr[0], cr[1], state.get());
                 const Expected e = delayLine ? delayLineRecipe(id, cr[0], cr[1], sr, 77.0f)
                                              : stateVariableRecipe(id, cr[0], cr[1], sr);
                 for (int32_t k = 0; k < 7; ++k) {
                     if (std::isnan(e.slot[k])) continue;
-                    EXPECT_EQ(state[9 + k], e.slot[k])
-                        << "id " << id << " rate " << rate << " c " << cr[0] << " r " << cr[1] << " slot " << 9 + k;
+                    EXPECT_EQ(state[kGain + k], e.slot[k])
+                        << "id " << id << " rate " << rate << " c " << cr[0] << " r " << cr[1] << " slot " << kGain + k;
                 }
             }
         }
@@ -452,28 +456,28 @@ TEST(FilterDesigner, DelayLinesKeepACrossfadeFromThePreviousDelay) {
     Block state;
     // A first design after a reset: no crossfade, the new delay at once.
     dsp::calcFilterCoefs(44100, 55, 0.5f, 0.0f, state.get());
-    EXPECT_EQ(state[10], 5512.5f);
-    EXPECT_EQ(state[11], 0.0f);
-    EXPECT_EQ(state[12], 0.0f);
-    EXPECT_EQ(state[14], 0.0f);
+    EXPECT_EQ(state[comb::kTargetDelay], 5512.5f);
+    EXPECT_EQ(state[comb::kPreviousDelay], 0.0f);
+    EXPECT_EQ(state[comb::kFadeLength], 0.0f);
+    EXPECT_EQ(state[comb::kFadeCounter], 0.0f);
     std::vector<float> buffer(36, 0.0f);
     dsp::calcFilterDelay(buffer.data(), 36, state.get());
-    EXPECT_EQ(state[14], 36.0f);
+    EXPECT_EQ(state[comb::kFadeCounter], 36.0f);
     dsp::calcFilterCoefs(44100, 55, 0.25f, 0.0f, state.get());
-    EXPECT_EQ(state[11], 5512.5f);
-    EXPECT_EQ(state[10], 2756.25f);
-    EXPECT_EQ(state[12], 36.0f);
-    EXPECT_EQ(state[14], 0.0f);
+    EXPECT_EQ(state[comb::kPreviousDelay], 5512.5f);
+    EXPECT_EQ(state[comb::kTargetDelay], 2756.25f);
+    EXPECT_EQ(state[comb::kFadeLength], 36.0f);
+    EXPECT_EQ(state[comb::kFadeCounter], 0.0f);
 
     // Every delay-line design is limited to the line.
     for (int32_t id : {32, 33, 34, 55, 64}) {
         for (float c : {0.0f, 1.0f}) {
             dsp::calcFilterCoefs(192000, id, c, 0.5f, state.get());
-            EXPECT_LE(state[10], 32767.0f) << "id " << id;
+            EXPECT_LE(state[comb::kTargetDelay], 32767.0f) << "id " << id;
         }
     }
     dsp::calcFilterCoefs(192000, 55, 1.0f, 0.5f, state.get());
-    EXPECT_EQ(state[10], 32767.0f);
+    EXPECT_EQ(state[comb::kTargetDelay], 32767.0f);
 }
 
 struct DiffuseCase {
@@ -501,18 +505,18 @@ TEST(FilterDesigner, DiffuseDelayTapTables) {
                 state.fill(-2.0f);
                 dsp::calcFilterCoefs(rate, c.id, cutoff, r, state.get());
                 const float size = std::min(((cutoff + 0.02f) * static_cast<float>(rate)) * 0.25f, 32767.0f);
-                EXPECT_EQ(state[10], size);
-                EXPECT_EQ(state[12], static_cast<float>(c.taps));
-                EXPECT_EQ(state[13], c.level);
-                EXPECT_EQ(state[11], c.feedback);
-                EXPECT_EQ(state[14], (1.0f / static_cast<float>(rate)) * 38400.0f);
-                EXPECT_EQ(state[9], 2.0f);
+                EXPECT_EQ(state[diffuse::kSize], size);
+                EXPECT_EQ(state[diffuse::kTapCount], static_cast<float>(c.taps));
+                EXPECT_EQ(state[diffuse::kLevel], c.level);
+                EXPECT_EQ(state[diffuse::kFeedback], c.feedback);
+                EXPECT_EQ(state[diffuse::kDamping], (1.0f / static_cast<float>(rate)) * 38400.0f);
+                EXPECT_EQ(state[kGain], 2.0f);
                 const int32_t whole = static_cast<int32_t>(size);
                 for (int32_t k = 0; k < c.taps; ++k) {
-                    ASSERT_EQ(state[30 + k], static_cast<float>((whole * c.times[k]) / 32767))
+                    ASSERT_EQ(state[diffuse::kTapTable + k], static_cast<float>((whole * c.times[k]) / 32767))
                         << "id " << c.id << " tap " << k;
                 }
-                EXPECT_EQ(state[30 + c.taps], -2.0f);
+                EXPECT_EQ(state[diffuse::kTapTable + c.taps], -2.0f);
             }
         }
     }
@@ -523,27 +527,27 @@ TEST(FilterDesigner, ModulationAndResamplingFigures) {
     // FM: wave row from the id, depth limited to 32752 samples.
     for (int32_t id = 36; id <= 40; ++id) {
         dsp::calcFilterCoefs(44100, id, 0.5f, 0.5f, state.get());
-        EXPECT_EQ(state[13], static_cast<float>(id - 36));
+        EXPECT_EQ(state[fm::kWaveRow], static_cast<float>(id - 36));
     }
     dsp::calcFilterCoefs(192000, 36, 0.0f, 1.0f, state.get());
-    EXPECT_EQ(state[11], 32752.0f);
+    EXPECT_EQ(state[fm::kDepth], 32752.0f);
     dsp::calcFilterCoefs(44100, 36, 1.0f, 0.0f, state.get());
-    EXPECT_EQ(state[11], 0.0f);
-    EXPECT_EQ(state[12], 0.9f);
+    EXPECT_EQ(state[fm::kDepth], 0.0f);
+    EXPECT_EQ(state[fm::kFeedCoef], 0.9f);
     dsp::calcFilterCoefs(44100, 36, 1.0f, 1.0f, state.get());
-    EXPECT_FLOAT_EQ(state[12], 0.001f * 0.045f + 0.999f * 0.02f);
+    EXPECT_FLOAT_EQ(state[fm::kFeedCoef], 0.001f * 0.045f + 0.999f * 0.02f);
 
     // Resampling: the hold length is a whole number of at least 1 for every setting.
     for (int32_t rate : {8000, 44100, 192000}) {
         for (int32_t i = 0; i <= 20; ++i) {
             dsp::calcFilterCoefs(rate, 41, static_cast<float>(i) / 20.0f, 0.0f, state.get());
-            EXPECT_GE(state[10], 1.0f);
-            EXPECT_EQ(state[10], std::trunc(state[10]));
-            EXPECT_EQ(state[11], 1.0f / state[10]);
+            EXPECT_GE(state[resample::kHoldLength], 1.0f);
+            EXPECT_EQ(state[resample::kHoldLength], std::trunc(state[resample::kHoldLength]));
+            EXPECT_EQ(state[resample::kInverseHold], 1.0f / state[resample::kHoldLength]);
         }
     }
     dsp::calcFilterCoefs(44100, 41, 0.0f, 0.0f, state.get());
-    EXPECT_EQ(state[10], 292.0f);  // 44100 / (fastExp(-6) x 44100 x 1.35)
+    EXPECT_EQ(state[resample::kHoldLength], 292.0f);  // 44100 / (fastExp(-6) x 44100 x 1.35)
 }
 
 }  // namespace

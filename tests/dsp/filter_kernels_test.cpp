@@ -8,20 +8,22 @@
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/filters/Filter.h"
+#include "engine/dsp/filters/FilterLayout.h"
 #include "filter_support.h"
 
 namespace {
 
 using filtertest::Block;
+using namespace dsp::filterslot;
 
 constexpr float kOffset = 0.000001f;
-float* lineL(Block& s) { return s.get() + 40; }
-float* lineR(Block& s) { return s.get() + 4000; }
+float* lineL(Block& s) { return s.get() + kLine; }
+float* lineR(Block& s) { return s.get() + kDiffuseLine; }
 
 TEST(RecursiveKernels, ResamplingHoldsTheMeanOfEachBlockOfN) {
     Block state;
-    state[10] = 4.0f;
-    state[11] = 0.25f;
+    state[resample::kHoldLength] = 4.0f;
+    state[resample::kInverseHold] = 0.25f;
     std::vector<float> buffer = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     // Split across two calls: the counter and sum live in the block.
     dsp::calcFilterResampling(buffer.data(), 5, state.get());
@@ -32,8 +34,8 @@ TEST(RecursiveKernels, ResamplingHoldsTheMeanOfEachBlockOfN) {
 
 TEST(RecursiveKernels, AmWithDepthOneIsAHalfWaveSine) {
     Block state;
-    state[10] = 0.25f;
-    state[11] = 1.0f;
+    state[am::kIncrement] = 0.25f;
+    state[am::kDepth] = 1.0f;
     std::vector<float> buffer(8, 2.0f);
     dsp::calcAM(buffer.data(), 8, state.get());
     // Phases 0, 0.25, 0.5 (still below 2^31 after scaling), 0.75 (-2^31).
@@ -44,16 +46,16 @@ TEST(RecursiveKernels, AmWithDepthOneIsAHalfWaveSine) {
         EXPECT_NEAR(m, approx[i % 4], 1e-5f);
         EXPECT_EQ(buffer[i], (2.0f + kOffset) * ((1.0f - 1.0f) + 1.0f * m)) << "sample " << i;
     }
-    EXPECT_EQ(state[20], 0.0f);
+    EXPECT_EQ(state[am::kPhase], 0.0f);
 }
 
 TEST(RecursiveKernels, LadderAsFourOnePolesSettlesAUnitStepToOne) {
     Block state;
-    state[9] = 1.0f;
-    state[10] = 0.0015f;
-    state[11] = -0.997f;
-    state[12] = 0.0f;
-    state[17] = 1.0f;
+    state[kGain] = 1.0f;
+    state[ladder::kStageGain] = 0.0015f;
+    state[ladder::kPole] = -0.997f;
+    state[ladder::kFeedback] = 0.0f;
+    state[ladder::kMix + 4] = 1.0f;
     std::vector<float> buffer(40000, 1.0f);
     dsp::calcFilterMoog4Pole(buffer.data(), 40000, state.get());
     EXPECT_NEAR(buffer.back(), 1.0f, 1e-4f);
@@ -68,7 +70,7 @@ TEST(RecursiveKernels, StateVariableOnSilenceOutputsOnlyTheOffset) {
         std::vector<float> buffer(30000, 0.0f);
         dsp::calcFilterSVF(buffer.data(), 30000, state.get());
         // Low-pass: the offset through the input gain; high-pass: nothing at 0 Hz.
-        const float expected = id == 28 ? kOffset * state[9] : 0.0f;
+        const float expected = id == 28 ? kOffset * state[kGain] : 0.0f;
         EXPECT_NEAR(buffer.back(), expected, 1e-9f) << "id " << id;
     }
 }
@@ -76,10 +78,10 @@ TEST(RecursiveKernels, StateVariableOnSilenceOutputsOnlyTheOffset) {
 TEST(RecursiveKernels, SaturatingStateVariableBoundsItsLowOutput) {
     Block state;
     dsp::calcFilterCoefs(44100, 80, 0.3f, 0.5f, state.get());
-    state[12] = 1.0f;
-    state[13] = 0.0f;
-    state[14] = 0.0f;
-    const float f = state[10];
+    state[svf::kLowWeight] = 1.0f;
+    state[svf::kBandWeight] = 0.0f;
+    state[svf::kHighWeight] = 0.0f;
+    const float f = state[svf::kFrequency];
     const float bound = static_cast<float>(1.0 / static_cast<double>(2.0f * f)) * 10000.0f;
     std::vector<float> buffer(4000);
     float peak = 0.0f;
@@ -127,17 +129,17 @@ TEST(RecursiveKernels, AnalogLadderDrawsFromTheBoundGenerator) {
 // A line holding its own index, L[j] = j, read by a kernel writing its index
 // as input: the output of a plain delay is then w - D, which shows D.
 void fillIndexLine(Block& state, int32_t start) {
-    for (int32_t j = 0; j < 32768; ++j) lineL(state)[j] = static_cast<float>(j);
-    state[20] = static_cast<float>(start);
+    for (int32_t j = 0; j < kLineLength; ++j) lineL(state)[j] = static_cast<float>(j);
+    state[comb::kWriteIndex] = static_cast<float>(start);
 }
 
 TEST(DelayKernels, CrossfadeFromOneHundredToTwoHundredSamples) {
     Block state;
     fillIndexLine(state, 1000);
-    state[10] = 200.0f;
-    state[11] = 100.0f;
-    state[12] = 32.0f;
-    state[14] = 0.0f;
+    state[comb::kTargetDelay] = 200.0f;
+    state[comb::kPreviousDelay] = 100.0f;
+    state[comb::kFadeLength] = 32.0f;
+    state[comb::kFadeCounter] = 0.0f;
     std::vector<float> buffer(40);
     for (int32_t i = 0; i < 40; ++i) buffer[i] = static_cast<float>(1000 + i);
     dsp::calcFilterDelay(buffer.data(), 40, state.get());
@@ -150,16 +152,16 @@ TEST(DelayKernels, CrossfadeFromOneHundredToTwoHundredSamples) {
         const float w = static_cast<float>(1000 + c.sample - 1);
         EXPECT_NEAR(w - buffer[c.sample - 1], c.delay, 1e-3f) << "sample " << c.sample;
     }
-    EXPECT_EQ(state[14], 40.0f);
-    EXPECT_EQ(state[20], 1040.0f);
+    EXPECT_EQ(state[comb::kFadeCounter], 40.0f);
+    EXPECT_EQ(state[comb::kWriteIndex], 1040.0f);
 }
 
 TEST(DelayKernels, NoCrossfadeLengthReadsTheTargetAtOnce) {
     Block state;
     fillIndexLine(state, 500);
-    state[10] = 123.5f;
-    state[11] = 10.0f;
-    state[12] = 0.0f;
+    state[comb::kTargetDelay] = 123.5f;
+    state[comb::kPreviousDelay] = 10.0f;
+    state[comb::kFadeLength] = 0.0f;
     std::vector<float> buffer = {500, 501, 502};
     dsp::calcFilterDelay(buffer.data(), 3, state.get());
     for (int32_t i = 0; i < 3; ++i) EXPECT_NEAR(static_cast<float>(500 + i) - buffer[i], 123.5f, 1e-3f);
@@ -167,10 +169,10 @@ TEST(DelayKernels, NoCrossfadeLengthReadsTheTargetAtOnce) {
 
 TEST(DelayKernels, CombWithoutFeedbackAveragesInputAndTap) {
     Block state;
-    state[9] = 2.0f;
-    state[10] = 0.25f;  // below one sample: between the input and the previous sample
-    state[15] = 0.0f;
-    state[20] = 10.0f;
+    state[kGain] = 2.0f;
+    state[comb::kTargetDelay] = 0.25f;  // below one sample: between the input and the previous sample
+    state[comb::kFeedback] = 0.0f;
+    state[comb::kWriteIndex] = 10.0f;
     lineL(state)[9] = 8.0f;
     std::vector<float> buffer = {4.0f};
     dsp::calcFilterComb2Stage(buffer.data(), 1, state.get());
@@ -180,9 +182,9 @@ TEST(DelayKernels, CombWithoutFeedbackAveragesInputAndTap) {
 
 TEST(DelayKernels, ResonatorWithoutFeedbackIsAFeedforwardComb) {
     Block state;
-    state[9] = 1.0f;
-    state[10] = 10.0f;
-    state[15] = 0.0f;
+    state[kGain] = 1.0f;
+    state[comb::kTargetDelay] = 10.0f;
+    state[comb::kFeedback] = 0.0f;
     std::vector<float> x(64, 0.0f);
     x[0] = 1.0f;
     x[5] = -0.5f;
@@ -197,10 +199,10 @@ TEST(DelayKernels, ResonatorWithoutFeedbackIsAFeedforwardComb) {
 TEST(DelayKernels, FiveStageCombWrapsTapsPastTheLine) {
     // 4 x 9000 = 36000 samples wraps to 3232 behind the write index.
     Block state;
-    state[9] = 1.0f;
-    state[10] = 9000.0f;
-    state[15] = 0.0f;
-    state[20] = 100.0f;
+    state[kGain] = 1.0f;
+    state[comb::kTargetDelay] = 9000.0f;
+    state[comb::kFeedback] = 0.0f;
+    state[comb::kWriteIndex] = 100.0f;
     lineL(state)[(100 - 3232) & 32767] = 1.0f;
     std::vector<float> buffer = {0.0f};
     dsp::calcFilterComb5Stage(buffer.data(), 1, state.get());
@@ -228,16 +230,16 @@ TEST(DelayKernels, CombinationsOfTheTapsAndTheirFeedback) {
     };
     for (const CombCase& c : cases) {
         Block state;
-        state[9] = c.kernel == dsp::calcFilterDelay ? 1.0f : 2.0f;
-        state[10] = 10.0f;
-        state[15] = fb;
-        state[20] = 200.0f;
+        state[kGain] = c.kernel == dsp::calcFilterDelay ? 1.0f : 2.0f;
+        state[comb::kTargetDelay] = 10.0f;
+        state[comb::kFeedback] = fb;
+        state[comb::kWriteIndex] = 200.0f;
         for (int32_t m = 1; m <= 4; ++m) lineL(state)[200 - 10 * m] = static_cast<float>(1 << (m - 1));
         std::vector<float> buffer = {0.0f};
         c.kernel(buffer.data(), 1, state.get());
-        EXPECT_EQ(buffer[0], c.y * state[9]) << c.name;
+        EXPECT_EQ(buffer[0], c.y * state[kGain]) << c.name;
         EXPECT_EQ(lineL(state)[200], in + c.feedback) << c.name;
-        EXPECT_EQ(state[20], 201.0f) << c.name;
+        EXPECT_EQ(state[comb::kWriteIndex], 201.0f) << c.name;
     }
 }
 
@@ -256,25 +258,25 @@ TEST(DelayKernels, DiffuseDelayAddsTheFirstHalfOfTheTapsAndSubtractsTheRest) {
     };
     for (const DiffuseCase& c : cases) {
         Block state;
-        state[9] = 1.0f;
-        state[11] = 0.0f;
-        state[12] = static_cast<float>(c.taps);
-        state[13] = 1.0f;
-        state[20] = 50.0f;
+        state[kGain] = 1.0f;
+        state[diffuse::kFeedback] = 0.0f;
+        state[diffuse::kTapCount] = static_cast<float>(c.taps);
+        state[diffuse::kLevel] = 1.0f;
+        state[diffuse::kWriteIndex] = 50.0f;
         for (int32_t k = 0; k < 8; ++k) {
-            state[30 + k] = static_cast<float>(k + 1);
+            state[diffuse::kTapTable + k] = static_cast<float>(k + 1);
             lineR(state)[50 - (k + 1)] = static_cast<float>(1 << k);
         }
         std::vector<float> buffer = {0.0f};
         dsp::calcFilterDiffuseDelay(buffer.data(), 1, state.get());
         EXPECT_EQ(buffer[0], c.expected) << c.taps << " taps";
-        EXPECT_EQ(state[20], 51.0f);
+        EXPECT_EQ(state[diffuse::kWriteIndex], 51.0f);
     }
     // A tap of 0 reads the input just written.
     Block state;
-    state[9] = 2.0f;
-    state[12] = 1.0f;
-    state[13] = 0.5f;
+    state[kGain] = 2.0f;
+    state[diffuse::kTapCount] = 1.0f;
+    state[diffuse::kLevel] = 0.5f;
     std::vector<float> buffer = {3.0f};
     dsp::calcFilterDiffuseDelay(buffer.data(), 1, state.get());
     EXPECT_EQ(buffer[0], (-(3.0f + kOffset) * 0.5f) * 2.0f);
@@ -289,11 +291,11 @@ TEST(DelayKernels, DiffuseDelayFeedsBackTheDampedSum) {
     // The earliest tap brings the impulse, added or subtracted by its half.
     int32_t earliest = 0;
     for (int32_t k = 1; k < 8; ++k) {
-        if (state[30 + k] < state[30 + earliest]) earliest = k;
+        if (state[diffuse::kTapTable + k] < state[diffuse::kTapTable + earliest]) earliest = k;
     }
     const float sign = earliest < 4 ? 1.0f : -1.0f;
-    const int32_t at = static_cast<int32_t>(state[30 + earliest]);
-    EXPECT_NEAR(buffer[at], sign * state[13] * state[9], 1e-5f);
+    const int32_t at = static_cast<int32_t>(state[diffuse::kTapTable + earliest]);
+    EXPECT_NEAR(buffer[at], sign * state[diffuse::kLevel] * state[kGain], 1e-5f);
     EXPECT_NEAR(buffer[at - 1], 0.0f, 1e-5f);
     for (float y : buffer) ASSERT_TRUE(std::isfinite(y));
 }
@@ -314,9 +316,9 @@ std::vector<float> feedLows(const std::vector<float>& input, float coef) {
 
 TEST(DelayKernels, FmWithDepthZeroDelaysTheFeedFilterByTwoSamples) {
     Block state;
-    state[10] = 0.013f;
-    state[12] = 0.3f;
-    state[13] = 1.0f;
+    state[fm::kIncrement] = 0.013f;
+    state[fm::kFeedCoef] = 0.3f;
+    state[fm::kWaveRow] = 1.0f;
     std::vector<float> input(200);
     for (int32_t i = 0; i < 200; ++i) input[i] = std::sin(0.05f * static_cast<float>(i));
     std::vector<float> buffer = input;
@@ -330,22 +332,22 @@ TEST(DelayKernels, FmWithDepthZeroDelaysTheFeedFilterByTwoSamples) {
 
 TEST(DelayKernels, FmTakesANewDepthFromTheNextCall) {
     Block state;
-    state[13] = 0.0f;  // sine row, phase 0: the wave value is 0 and d = depth + 1
-    state[20] = 100.0f;
-    for (int32_t j = 0; j < 32768; ++j) lineL(state)[j] = static_cast<float>(j);
-    state[11] = 5.0f;
+    state[fm::kWaveRow] = 0.0f;  // sine row, phase 0: the wave value is 0 and d = depth + 1
+    state[fm::kWriteIndex] = 100.0f;
+    for (int32_t j = 0; j < kLineLength; ++j) lineL(state)[j] = static_cast<float>(j);
+    state[fm::kDepth] = 5.0f;
     std::vector<float> buffer = {0.0f};
     dsp::calcFM(buffer.data(), 1, state.get());
     EXPECT_EQ(buffer[0], 99.0f);  // the previous depth, 0: one sample back
-    EXPECT_EQ(state[22], 5.0f);
+    EXPECT_EQ(state[fm::kPreviousDepth], 5.0f);
     dsp::calcFM(buffer.data(), 1, state.get());
     EXPECT_EQ(buffer[0], 101.0f - 6.0f);  // depth 5: six samples back
     // A count of zero only takes over the depth.
-    state[11] = 9.0f;
+    state[fm::kDepth] = 9.0f;
     const std::vector<float> before(state.get(), state.get() + filtertest::kSize);
     dsp::calcFM(buffer.data(), 0, state.get());
     for (int32_t i = 0; i < filtertest::kSize; ++i) {
-        ASSERT_EQ(state[i], i == 22 ? 9.0f : before[i]) << "slot " << i;
+        ASSERT_EQ(state[i], i == fm::kPreviousDepth ? 9.0f : before[i]) << "slot " << i;
     }
 }
 

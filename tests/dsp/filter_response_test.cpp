@@ -14,11 +14,13 @@
 
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/filters/Filter.h"
+#include "engine/dsp/filters/FilterLayout.h"
 #include "filter_support.h"
 
 namespace {
 
 using filtertest::Block;
+using namespace dsp::filterslot;
 
 constexpr int32_t kRate = 44100;
 constexpr int32_t kTick = 36;
@@ -96,11 +98,11 @@ std::complex<double> dft(const std::vector<double>& h, double cycles) {
 // false for kernels without a linear model.
 bool analyticResponse(dsp::FilterKernel kernel, const float* s, double cycles, std::complex<double>* out) {
     const std::complex<double> zi = std::polar(1.0, -2.0 * 3.14159265358979323846 * cycles);
-    const double gain = s[9];
+    const double gain = s[kGain];
     if (kernel == dsp::calcFilterBiQuadSerial || kernel == dsp::calcFilterBiQuadParallel ||
         kernel == dsp::calcFilterBiQuadPhaser) {
-        const std::complex<double> h1 = filtertest::sectionResponse(s + 10, cycles);
-        const std::complex<double> h2 = filtertest::sectionResponse(s + 20, cycles);
+        const std::complex<double> h1 = filtertest::sectionResponse(s + biquad::kStage1, cycles);
+        const std::complex<double> h2 = filtertest::sectionResponse(s + biquad::kStage2, cycles);
         if (kernel == dsp::calcFilterBiQuadSerial) *out = gain * h1 * h2;
         if (kernel == dsp::calcFilterBiQuadParallel) *out = gain * (h1 + h2);
         if (kernel == dsp::calcFilterBiQuadPhaser) *out = gain * (h1 * h2 - h1 + 1.0);
@@ -108,23 +110,24 @@ bool analyticResponse(dsp::FilterKernel kernel, const float* s, double cycles, s
     }
     if (kernel == dsp::calcFilterSVF) {
         // low = low' + f band'; high = g x - low - d band'; band = f high + band'.
-        const double f = s[10], d = s[11];
+        const double f = s[svf::kFrequency], d = s[svf::kDamping];
         const std::complex<double> a = 1.0 - zi;
         const std::complex<double> high = gain / (1.0 + f * f * zi / (a * a) + d * f * zi / a);
         const std::complex<double> band = f * high / a;
         const std::complex<double> low = f * zi * band / a;
-        *out = double(s[12]) * low + double(s[13]) * band + double(s[14]) * high;
+        *out = double(s[svf::kLowWeight]) * low + double(s[svf::kBandWeight]) * band + double(s[svf::kHighWeight]) * high;
         return true;
     }
     if (kernel == dsp::calcFilterMoog4Pole) {
         // Each stage g (1 + z^-1) / (1 + K z^-1); feedback k z^-1 from stage 4.
-        const std::complex<double> stage = double(s[10]) * (1.0 + zi) / (1.0 + double(s[11]) * zi);
+        const std::complex<double> stage =
+            double(s[ladder::kStageGain]) * (1.0 + zi) / (1.0 + double(s[ladder::kPole]) * zi);
         const std::complex<double> s4 = stage * stage * stage * stage;
-        const std::complex<double> u = 1.0 / (1.0 + double(s[12]) * zi * s4);
+        const std::complex<double> u = 1.0 / (1.0 + double(s[ladder::kFeedback]) * zi * s4);
         std::complex<double> mix = 0.0;
         std::complex<double> power = 1.0;
         for (int32_t k = 0; k < 5; ++k) {
-            mix += double(s[13 + k]) * power;
+            mix += double(s[ladder::kMix + k]) * power;
             power *= stage;
         }
         *out = gain * mix * u;

@@ -9,11 +9,13 @@
 
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/filters/Filter.h"
+#include "engine/dsp/filters/FilterLayout.h"
 #include "filter_support.h"
 
 namespace {
 
 using filtertest::Block;
+using namespace dsp::filterslot;
 using Range = std::pair<int32_t, int32_t>;  // inclusive slot range
 
 bool inRanges(int32_t slot, const std::vector<Range>& ranges) {
@@ -25,9 +27,11 @@ bool inRanges(int32_t slot, const std::vector<Range>& ranges) {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// The ranges below are the layout's slot numbers written out, so that these
+// tables also hold the named slots of FilterLayout.h to the stored layout.
 struct CopyCase {
     float cls;
-    float taps;  // slot 12 of the source
+    float taps;  // the diffuse delay's tap count in the source
     std::vector<Range> copied;
 };
 
@@ -64,8 +68,8 @@ TEST(FilterState, CopyFilterCoefsCopiesHeaderAndTheSlotsOfTheClass) {
     Block dst;
     for (const CopyCase& c : cases) {
         for (int32_t i = 0; i < filtertest::kSize; ++i) src[i] = 0.5f + static_cast<float>(i);
-        src[8] = c.cls;
-        src[12] = c.taps;
+        src[kClass] = c.cls;
+        src[diffuse::kTapCount] = c.taps;
         dst.fill(-7.0f);
         dsp::copyFilterCoefs(src.get(), dst.get());
         int32_t wrong = 0;
@@ -96,11 +100,11 @@ TEST(FilterState, ClearFilterStateZeroesTheRunningStateOfTheClass) {
     Block state;
     for (const ClearCase& c : cases) {
         state.fill(5.0f);
-        state[8] = c.cls;
+        state[kClass] = c.cls;
         dsp::clearFilterState(state.get());
         int32_t wrong = 0;
         for (int32_t i = 0; i < filtertest::kSize; ++i) {
-            if (i == 8) continue;
+            if (i == kClass) continue;
             const bool expectZero = i >= c.zeroed.first && i <= c.zeroed.second;
             if (state[i] != (expectZero ? 0.0f : 5.0f)) {
                 if (wrong++ < 3) ADD_FAILURE() << "class " << c.cls << " slot " << i;
@@ -108,7 +112,7 @@ TEST(FilterState, ClearFilterStateZeroesTheRunningStateOfTheClass) {
         }
         EXPECT_EQ(wrong, 0) << "class " << c.cls;
         if (!std::isnan(c.cls)) {
-            EXPECT_EQ(state[8], c.cls);
+            EXPECT_EQ(state[kClass], c.cls);
         }
     }
 }
@@ -118,12 +122,14 @@ TEST(FilterState, BiquadToStateVariableClearsTheSecondStageCoefficientSlots) {
     ASSERT_EQ(dsp::calcFilterCoefs(44100, 8, 0.5f, 0.5f, state.get()), dsp::calcFilterBiQuadSerial);  // LP Fat
     std::vector<float> buffer(64, 0.25f);
     dsp::calcFilterBiQuadSerial(buffer.data(), 64, state.get());
-    ASSERT_NE(state[20], 0.0f);
+    ASSERT_NE(state[biquad::kStage2], 0.0f);
     ASSERT_EQ(dsp::calcFilterCoefs(44100, 28, 0.5f, 0.5f, state.get()), dsp::calcFilterSVF);
     dsp::clearFilterState(state.get());
-    EXPECT_EQ(state[20], 0.0f);
-    EXPECT_EQ(state[21], 0.0f);
-    EXPECT_EQ(state[22], 0.0f);
+    // The state-variable state lies where the second section's coefficients were.
+    static_assert(svf::kLow == biquad::kStage2);
+    EXPECT_EQ(state[svf::kLow], 0.0f);
+    EXPECT_EQ(state[svf::kBand], 0.0f);
+    EXPECT_EQ(state[svf::kHigh], 0.0f);
 }
 
 TEST(FilterState, RightChannelTakesTheDesignButKeepsItsOwnRunningState) {
@@ -140,11 +146,11 @@ TEST(FilterState, RightChannelTakesTheDesignButKeepsItsOwnRunningState) {
 
     ASSERT_EQ(dsp::calcFilterCoefs(44100, 33, 0.7f, 0.2f, left.get()), dsp::calcFilterComb2Stage);
     dsp::copyFilterCoefs(left.get(), right.get());
-    for (int32_t i = 0; i <= 17; ++i) EXPECT_EQ(right[i], left[i]) << "slot " << i;
-    for (int32_t i = 18; i < filtertest::kSize; ++i) {
+    for (int32_t i = 0; i <= kCoefLast; ++i) EXPECT_EQ(right[i], left[i]) << "slot " << i;
+    for (int32_t i = kCoefLast + 1; i < filtertest::kSize; ++i) {
         ASSERT_EQ(right[i], rightBefore[i]) << "slot " << i;
     }
-    EXPECT_EQ(right[20], 57.0f);
+    EXPECT_EQ(right[comb::kWriteIndex], 57.0f);
 }
 
 struct PhaseCase {

@@ -26,13 +26,15 @@ constexpr uint32_t kFirstStates[] = {4009202705u, 2593574640u, 4225104667u, 1807
 
 float drawOf(uint32_t state) { return static_cast<float>(state) * 4.66e-10f - 1.0f; }
 
-// State that the generator turns into `target` (the LCG multiplier is odd, so
-// the step can be inverted modulo 2^32).
+// State that the generator turns into `target`. The step s -> a s + c is read
+// off the engine's own (c = step(0), a = step(1) - c); a is odd, so the step
+// can be inverted modulo 2^32.
 uint32_t predecessorOf(uint32_t target) {
-    const uint32_t a = 196314165u;
+    const uint32_t c = lcgNext(0u);
+    const uint32_t a = lcgNext(1u) - c;
     uint32_t inv = a;
     for (int i = 0; i < 5; ++i) inv *= 2u - a * inv;
-    return (target - 907633515u) * inv;
+    return (target - c) * inv;
 }
 
 TEST(RandomFloat, FollowsTheSeededSequenceOfTheBoundState) {

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -16,7 +17,11 @@ namespace {
 
 using namespace dsp;
 
-using Block = std::array<float, kOutputEqSize>;
+using Block = OutputEq;
+
+bool sameBlock(const Block& a, const Block& b) {
+    return std::equal(std::begin(a.block), std::end(a.block), std::begin(b.block));
+}
 
 constexpr double kPi = 3.14159265358979323846;
 const double kLowShelfGain = std::pow(10.0, 8.0 / 20.0);   // 2.512
@@ -26,21 +31,23 @@ const double kHighShelfGain = std::pow(10.0, 6.0 / 20.0);  // 1.995
 std::complex<double> response(const Block& eq, int k, double f, double fs) {
     const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * f / fs);
     const std::complex<double> z2 = z1 * z1;
-    const std::complex<double> num = double{eq[k]} + double{eq[4 + k]} * z1 + double{eq[8 + k]} * z2;
-    const std::complex<double> den = 1.0 + double{eq[12 + k]} * z1 + double{eq[16 + k]} * z2;
+    const float* q = eq.block;
+    const std::complex<double> num =
+        double{q[Block::kB0 + k]} + double{q[Block::kB1 + k]} * z1 + double{q[Block::kB2 + k]} * z2;
+    const std::complex<double> den = 1.0 + double{q[Block::kA1 + k]} * z1 + double{q[Block::kA2 + k]} * z2;
     return num / den;
 }
 
 Block designed(float fs) {
     Block eq{};
     float l = 0.0f, r = 0.0f;
-    loudness(eq.data(), &l, &r, 0, fs);
+    eq.loudness(&l, &r, 0, fs);
     return eq;
 }
 
 void expectSameCoefficients(const Block& a, int ka, const Block& b, int kb) {
     for (int q = 0; q < 5; ++q) {
-        EXPECT_EQ(a[q * 4 + ka], b[q * 4 + kb]) << "quantity " << q;
+        EXPECT_EQ(a.block[q * 4 + ka], b.block[q * 4 + kb]) << "quantity " << q;
     }
 }
 
@@ -72,8 +79,8 @@ TEST(OutputEq, HighShelfCornerFollowsTheSampleRate) {
         SCOPED_TRACE(c.fs);
         const Block eq = designed(c.fs);
         Block ref{};
-        BiQuad_new_LD(ref.data(), 0, 8.0f, 150.0f, c.fs, 0.5f, 0);
-        BiQuad_new_LD(ref.data(), 1, 6.0f, c.corner, c.fs, 0.0f, 1);
+        ref.BiQuad_new_LD(0, 8.0f, 150.0f, c.fs, 0.5f, 0);
+        ref.BiQuad_new_LD(1, 6.0f, c.corner, c.fs, 0.0f, 1);
         expectSameCoefficients(eq, 0, ref, 0);
         expectSameCoefficients(eq, 2, ref, 0);
         expectSameCoefficients(eq, 1, ref, 1);
@@ -91,8 +98,8 @@ TEST(OutputEq, HighShelfStaysStableWhereItsCornerWouldReachNyquist) {
     // poles stay inside the unit circle (a2 is their squared radius).
     for (float fs = 13000.0f; fs <= 17000.0f; fs += 0.5f) {
         const Block eq = designed(fs);
-        ASSERT_LT(std::abs(eq[16 + 1]), 1.0f) << fs;
-        ASSERT_LT(std::abs(eq[16 + 3]), 1.0f) << fs;
+        ASSERT_LT(std::abs(eq.block[Block::kA2 + 1]), 1.0f) << fs;
+        ASSERT_LT(std::abs(eq.block[Block::kA2 + 3]), 1.0f) << fs;
     }
 }
 
@@ -102,7 +109,7 @@ TEST(OutputEq, SilenceSettlesToTheOffsetsTimesTheGains) {
     for (int block = 0; block < 100; ++block) {
         std::fill(l.begin(), l.end(), 0.0f);
         std::fill(r.begin(), r.end(), 0.0f);
-        loudness(eq.data(), l.data(), r.data(), 512, 44100.0f);
+        eq.loudness(l.data(), r.data(), 512, 44100.0f);
     }
     const double expected = 0.0001 * (kLowShelfGain + 1.0);
     EXPECT_NEAR(l.back(), expected, 2e-3 * expected);
@@ -125,7 +132,7 @@ TEST(OutputEq, MeasuredGainMatchesTheDesignedResponse) {
             l[i] = static_cast<float>(0.1 * std::sin(2.0 * kPi * t.f * static_cast<double>(i) / fs));
             r[i] = -l[i];
         }
-        loudness(eq.data(), l.data(), r.data(), static_cast<int32_t>(l.size()), static_cast<float>(fs));
+        eq.loudness(l.data(), r.data(), static_cast<int32_t>(l.size()), static_cast<float>(fs));
         // Amplitude at the tone over whole cycles (the DC offset drops out).
         auto amplitude = [&](const std::vector<float>& y) {
             double s = 0.0, c = 0.0;
@@ -146,7 +153,7 @@ TEST(OutputEq, MeasuredGainMatchesTheDesignedResponse) {
 TEST(OutputEq, DcInputIsScaledByTheLowShelf) {
     Block eq{};
     std::vector<float> l(44100, 0.5f), r(44100, -0.25f);
-    loudness(eq.data(), l.data(), r.data(), 44100, 44100.0f);
+    eq.loudness(l.data(), r.data(), 44100, 44100.0f);
     EXPECT_NEAR(l.back(), (0.5 + 0.0001) * kLowShelfGain + 0.0001, 1e-3);
     EXPECT_NEAR(r.back(), (-0.25 + 0.0001) * kLowShelfGain + 0.0001, 1e-3);
 }
@@ -161,23 +168,23 @@ TEST(OutputEq, StateCarriesAcrossBlocksAndChannelsStayApart) {
     }
     Block whole{};
     std::vector<float> wl = inL, wr = inR;
-    loudness(whole.data(), wl.data(), wr.data(), 1000, 48000.0f);
+    whole.loudness(wl.data(), wr.data(), 1000, 48000.0f);
 
     Block split{};
     std::vector<float> sl = inL, sr = inR;
     size_t pos = 0;
     for (const size_t len : {1u, 100u, 0u, 512u, 387u}) {
-        loudness(split.data(), sl.data() + pos, sr.data() + pos, static_cast<int32_t>(len), 48000.0f);
+        split.loudness(sl.data() + pos, sr.data() + pos, static_cast<int32_t>(len), 48000.0f);
         pos += len;
     }
     EXPECT_EQ(sl, wl);
     EXPECT_EQ(sr, wr);
-    EXPECT_EQ(split, whole);
+    EXPECT_TRUE(sameBlock(split, whole));
 
     // The right channel got silence: it matches a silent run, whatever the left did.
     Block quiet{};
     std::vector<float> ql(1000, 0.0f), qr(1000, 0.0f);
-    loudness(quiet.data(), ql.data(), qr.data(), 1000, 48000.0f);
+    quiet.loudness(ql.data(), qr.data(), 1000, 48000.0f);
     EXPECT_EQ(wr, qr);
     EXPECT_NE(wl, ql);
 }
@@ -185,33 +192,33 @@ TEST(OutputEq, StateCarriesAcrossBlocksAndChannelsStayApart) {
 TEST(OutputEq, ASampleRateChangeRedesignsAtTheNextBlockAndKeepsTheState) {
     Block eq{};
     std::vector<float> l(64, 0.3f), r(64, 0.3f);
-    loudness(eq.data(), l.data(), r.data(), 64, 44100.0f);
-    const float y1 = eq[28];
-    loudness(eq.data(), l.data(), r.data(), 0, 11025.0f);
-    EXPECT_EQ(eq[28], y1) << "the states are not reset";
+    eq.loudness(l.data(), r.data(), 64, 44100.0f);
+    const float y1 = eq.block[Block::kY1];
+    eq.loudness(l.data(), r.data(), 0, 11025.0f);
+    EXPECT_EQ(eq.block[Block::kY1], y1) << "the states are not reset";
     Block ref{};
-    BiQuad_new_LD(ref.data(), 1, 6.0f, 4410.0f, 11025.0f, 0.0f, 1);
+    ref.BiQuad_new_LD(1, 6.0f, 4410.0f, 11025.0f, 0.0f, 1);
     expectSameCoefficients(eq, 1, ref, 1);
 }
 
 TEST(OutputEq, DesignOutsideTheBlockWritesNothing) {
     Block eq{};
-    for (int i = 0; i < kOutputEqSize; ++i) eq[i] = static_cast<float>(i);
+    for (int i = 0; i < kOutputEqSize; ++i) eq.block[i] = static_cast<float>(i);
     const Block before = eq;
-    BiQuad_new_LD(eq.data(), 0, 8.0f, 150.0f, 44100.0f, 0.5f, 4);
-    BiQuad_new_LD(eq.data(), 0, 8.0f, 150.0f, 44100.0f, 0.5f, -1);
-    BiQuad_new_LD(eq.data(), 1, 6.0f, 7000.0f, 44100.0f, 0.0f, INT32_MAX);
-    BiQuad_new_LD(eq.data(), 2, 6.0f, 7000.0f, 44100.0f, 0.0f, 1);
-    BiQuad_new_LD(eq.data(), -1, 6.0f, 7000.0f, 44100.0f, 0.0f, 1);
-    EXPECT_EQ(eq, before);
-    BiQuad_new_LD(eq.data(), 1, 6.0f, 7000.0f, 44100.0f, 0.0f, 3);
+    eq.BiQuad_new_LD(0, 8.0f, 150.0f, 44100.0f, 0.5f, 4);
+    eq.BiQuad_new_LD(0, 8.0f, 150.0f, 44100.0f, 0.5f, -1);
+    eq.BiQuad_new_LD(1, 6.0f, 7000.0f, 44100.0f, 0.0f, INT32_MAX);
+    eq.BiQuad_new_LD(2, 6.0f, 7000.0f, 44100.0f, 0.0f, 1);
+    eq.BiQuad_new_LD(-1, 6.0f, 7000.0f, 44100.0f, 0.0f, 1);
+    EXPECT_TRUE(sameBlock(eq, before));
+    eq.BiQuad_new_LD(1, 6.0f, 7000.0f, 44100.0f, 0.0f, 3);
     for (int i = 0; i < kOutputEqSize; ++i) {
-        const bool coefficientOf3 = i % 4 == 3 && i < 20;
+        const bool coefficientOf3 = i % 4 == 3 && i < Block::kX1;
         if (!coefficientOf3) {
-            EXPECT_EQ(eq[i], before[i]) << "entry " << i;
+            EXPECT_EQ(eq.block[i], before.block[i]) << "entry " << i;
         }
     }
-    EXPECT_NE(eq[3], before[3]);
+    EXPECT_NE(eq.block[Block::kB0 + 3], before.block[Block::kB0 + 3]);
 }
 
 }  // namespace

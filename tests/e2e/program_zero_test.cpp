@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PluginHost.h"
+#include "engine/dsp/FastMath.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ Stereo testInput(int64_t frames, float rate) {
     uint32_t seed = 12345;
     for (int64_t i = 0; i < frames; ++i) {
         const float s = 0.5f * std::sin(6.2831853f * 220.0f * static_cast<float>(i) / rate);
-        seed = seed * 196314165u + 907633515u;
+        seed = dsp::lcgNext(seed);
         const float noiseL = static_cast<float>(seed) * 2.3283064e-10f - 0.5f;
-        seed = seed * 196314165u + 907633515u;
+        seed = dsp::lcgNext(seed);
         const float noiseR = static_cast<float>(seed) * 2.3283064e-10f - 0.5f;
         in.left[static_cast<size_t>(i)] = s + 0.6f * noiseL;
         in.right[static_cast<size_t>(i)] = -s + 0.6f * noiseR;

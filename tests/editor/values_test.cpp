@@ -12,6 +12,7 @@
 
 #include "EditorTestSupport.h"
 #include "editions/EditionTraits.h"
+#include "engine/dsp/FastMath.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ std::vector<float> allValues(EditorBench& bench) {
     return out;
 }
 
-// The editor's generator: seed 22222, s = s x 196314165 + 907633515, value s x 2.33e-10.
+// The editor's generator: the engine's step from its start value, value s x 2.33e-10.
 std::vector<float> generatorValues(int n) {
     std::vector<float> out;
-    uint32_t s = 22222u;
+    uint32_t s = dsp::kLcgSeed;
     for (int i = 0; i < n; ++i) {
-        s = s * 196314165u + 907633515u;
+        s = dsp::lcgNext(s);
         out.push_back(static_cast<float>(s) * 2.33e-10f);
     }
     return out;
@@ -96,8 +97,8 @@ TEST(EditorValues, StepLedsTakeTheGeneratorsDrawsWhichRunOnBetweenOpenings) {
     }
     EXPECT_NE(first, second);
     EXPECT_EQ(bench.editor()->randomState, [] {
-        uint32_t s = 22222u;
-        for (int i = 0; i < 32; ++i) s = s * 196314165u + 907633515u;
+        uint32_t s = dsp::kLcgSeed;
+        for (int i = 0; i < 32; ++i) s = dsp::lcgNext(s);
         return s;
     }());
 }

@@ -56,7 +56,7 @@ TEST_F(EffectRoad, LimiterOnAConstantOne) {
     Block quiet(16384, 0.0f), quietOut(16384);
     engine->processReplacing(quiet.data(), quietOut.data(), 16384);
     EXPECT_TRUE(engine->limiterActive);
-    EXPECT_LT(engine->limiterEnvelope, 1.0f);
+    EXPECT_LT(engine->limiter.limiterEnvelope, 1.0f);
     engine->processReplacing(quiet.data(), quietOut.data(), 64);
     EXPECT_FALSE(engine->limiterActive);
 }

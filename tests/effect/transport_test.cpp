@@ -214,7 +214,7 @@ TEST(Transport, LfoInputDestinationsAlwaysApply) {
     e->setParameter(kLfo1Shape, entry(dsp::kLfoSquare));
     e->setParameter(kLfo1Sync, entry(0));
     e->resetVariables();
-    e->oscActive[0] = true;  // no oscillator bank in this edition to give way to
+    e->oscillators.oscActive[0] = true;  // no oscillator bank in this edition to give way to
     e->modLfo1Send = 1.0f;
     dsp::ScopedRandomBinding bind(e->dspRandom);
     e->modulation();

@@ -314,7 +314,7 @@ inline Rendered render(const Case& c) {
     if (out.fault.empty()) {
         for (const auto& block : e.filterState)
             if (!allFinite(block)) out.fault = "a filter state is not finite at the end";
-        for (const auto& line : e.delayLine)
+        for (const auto& line : e.echo.delayLine)
             if (!allFinite(line)) out.fault = "the echo line is not finite at the end";
     }
     out.digest = hash.value;

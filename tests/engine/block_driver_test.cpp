@@ -102,7 +102,7 @@ TEST(BlockDriver, RefusesMissingOutputsAndEmptyBlocksWithoutTouchingAnything) {
     TickRecorder ticks(*engine);
     Block out(64, 7.0f);
     float* noRight[2] = {out.left.data(), nullptr};
-    engine->limiterEnvelope = 0.25f;
+    engine->limiter.limiterEnvelope = 0.25f;
 
     engine->processReplacing(nullptr, nullptr, 64);
     engine->processReplacing(nullptr, noRight, 64);
@@ -114,7 +114,7 @@ TEST(BlockDriver, RefusesMissingOutputsAndEmptyBlocksWithoutTouchingAnything) {
     EXPECT_EQ(ticks.total(), 0u);
     EXPECT_EQ(engine->controlCarry, 0);
     EXPECT_EQ(engine->controlBlock, 0);
-    EXPECT_EQ(engine->limiterEnvelope, 0.25f);
+    EXPECT_EQ(engine->limiter.limiterEnvelope, 0.25f);
     for (size_t i = 0; i < 64; ++i) {
         EXPECT_EQ(out.left[i], 7.0f);
         EXPECT_EQ(out.right[i], 7.0f);

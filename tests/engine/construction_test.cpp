@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EngineTestSupport.h"
+#include "engine/EditorPicture.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(Construction, StartsOnProgramZeroWithNothingSounding) {
     EXPECT_STREQ(name, kIsInstrument ? "SYN sunrise" : "FIL Lowpass");
     EXPECT_EQ(engine->getParameter(kFilterType), kIsInstrument ? 0.0799999982f : 0.0299999993f);
     for (int32_t i = 0; i < kNumParams; ++i) EXPECT_EQ(engine->liveParams[i], engine->programs[0].values[i]) << i;
-    for (float level : engine->noteLevel) EXPECT_EQ(level, 0.0f);
+    for (float level : engine->oscillators.noteLevel) EXPECT_EQ(level, 0.0f);
     EXPECT_FALSE(engine->asleep);
     EXPECT_EQ(engine->lastVelocity, 0.0f);
     EXPECT_EQ(engine->delayInputGate, 0.0f);
@@ -55,7 +56,7 @@ TEST(Construction, StartsOnProgramZeroWithNothingSounding) {
     EXPECT_EQ(engine->smoothedParams[kSmoothLfo2f], engine->liveParams[kLfo2f]);
     if constexpr (kIsInstrument) {
         EXPECT_EQ(engine->pitchBendFactor, 1.0f);
-        EXPECT_NEAR(44100.0f * engine->noteIncrement[69], 442.6f, 0.1f);
+        EXPECT_NEAR(44100.0f * engine->oscillators.noteIncrement[69], 442.6f, 0.1f);
     }
 }
 
@@ -96,6 +97,29 @@ TEST(Identity, StringsVersionCategoryAndCapabilities) {
     }
 }
 
+TEST(Identity, VendorRequestsWithoutAnEditorAnswerZero) {
+    // The editor's picture needs an editor that draws one; an engine without
+    // an editor, and every request it does not know, answer 0.
+    auto engine = makeEngine();
+    AEffect* e = engine->getAeffect();
+    char path[] = "/nonexistent/picture.png";
+    struct Case {
+        int32_t index;
+        intptr_t value;
+        void* ptr;
+    };
+    const Case cases[] = {
+        {kVendorCordane, kVendorSaveEditorImage, path},
+        {kVendorCordane, kVendorSaveEditorImage, nullptr},
+        {kVendorCordane, 0, path},
+        {0, kVendorSaveEditorImage, path},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(e->dispatcher(e, effVendorSpecific, c.index, c.value, c.ptr, 0.0f), 0)
+            << c.index << " " << c.value;
+    }
+}
+
 TEST(HostTime, WithoutARecordTempoIs120AndPositionZero) {
     ScopedHost scoped;
     auto engine = makeEngine();
@@ -105,8 +129,8 @@ TEST(HostTime, WithoutARecordTempoIs120AndPositionZero) {
     // The echo is sized from 120 BPM: "BPM x1" is one beat, 22050 samples.
     engine->setParameter(kDelaySync, 0.08f);
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 22050.0f);
-    EXPECT_EQ(engine->delayLength, 22050.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 22050.0f);
+    EXPECT_EQ(engine->echo.delayLength, 22050.0f);
 }
 
 TEST(HostTime, TheHostRecordIsUsedWithoutTestingItsFlags) {
@@ -125,27 +149,27 @@ TEST(HostTime, EchoLengthCapsAtTheLineLength) {
     scoped.host.setTempo(30.0);
     engine->setParameter(kDelaySync, 0.12f);  // "BPM x0.25", four beats
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 262143.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 262143.0f);
     scoped.host.setTempo(0.0);
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 262143.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 262143.0f);
     scoped.host.setTempo(std::numeric_limits<double>::quiet_NaN());
     engine->resetVariables();
-    EXPECT_EQ(engine->delayTargetLength, 0.0f);
+    EXPECT_EQ(engine->echo.delayTargetLength, 0.0f);
 }
 
 TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
     auto engine = makeEngine();
-    engine->noteLevel[60] = 0.05f;
+    engine->oscillators.noteLevel[60] = 0.05f;
     engine->lastVelocity = 0.5f;
     engine->asleep = true;
-    engine->delayLine[1][5] = 1.0f;
-    engine->limiterEnvelope = 0.25f;
+    engine->echo.delayLine[1][5] = 1.0f;
+    engine->limiter.limiterEnvelope = 0.25f;
     engine->suspend();
-    EXPECT_EQ(engine->delayLine[1][5], 0.0f);
-    EXPECT_EQ(engine->limiterEnvelope, 0.25f);  // survives suspend
+    EXPECT_EQ(engine->echo.delayLine[1][5], 0.0f);
+    EXPECT_EQ(engine->limiter.limiterEnvelope, 0.25f);  // survives suspend
     if constexpr (kIsInstrument) {
-        EXPECT_EQ(engine->noteLevel[60], 0.0f);
+        EXPECT_EQ(engine->oscillators.noteLevel[60], 0.0f);
         EXPECT_EQ(engine->lastVelocity, 0.0f);
         EXPECT_FALSE(engine->asleep);
     }

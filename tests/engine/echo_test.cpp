@@ -36,6 +36,12 @@ std::unique_ptr<VornAudio> echoEngine(int32_t type, float send = 1.0f) {
     return e;
 }
 
+// The write pass as the signal chain runs it: processBuffer into the lines
+// through the engine's gate.
+void writeProcessBuffer(VornAudio& e, int32_t n) {
+    e.echo.writePass(n, e.processBuffer[0], e.processBuffer[1], e.getSampleRate(), e.delayInputGate);
+}
+
 struct Stereo {
     std::vector<float> left;
     std::vector<float> right;
@@ -52,10 +58,10 @@ Stereo runEcho(VornAudio& e, const Stereo& in, int32_t piece = 36) {
         const int32_t n = std::min(piece, total - pos);
         std::copy_n(in.left.begin() + pos, n, e.processBuffer[0]);
         std::copy_n(in.right.begin() + pos, n, e.processBuffer[1]);
-        e.delayTapPass(n, e.processBuffer[0], e.processBuffer[1]);
+        e.echo.tapPass(n, e.processBuffer[0], e.processBuffer[1]);
         std::copy_n(e.processBuffer[0], n, out.left.begin() + pos);
         std::copy_n(e.processBuffer[1], n, out.right.begin() + pos);
-        e.delayWritePass(n);
+        writeProcessBuffer(e, n);
     }
     return out;
 }
@@ -109,7 +115,7 @@ TEST(EchoSlowUpdate, TargetLengthFromSyncTempoAndModulation) {
         e->setParameter(kDelaySync, k.sync);
         e->modDelayTime = k.modDelayTime;
         e->modulationSeldom();
-        EXPECT_FLOAT_EQ(e->delayTargetLength, k.expected);
+        EXPECT_FLOAT_EQ(e->echo.delayTargetLength, k.expected);
     }
 }
 
@@ -129,8 +135,8 @@ TEST(EchoSlowUpdate, SendGainCurve) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.send);
         auto e = echoEngine(kSimple, k.send);
-        EXPECT_EQ(e->delayTaps[kTapLL], k.gain);
-        EXPECT_EQ(e->delayTaps[kTapRR], k.gain);
+        EXPECT_EQ(e->echo.delayTaps[kTapLL], k.gain);
+        EXPECT_EQ(e->echo.delayTaps[kTapRR], k.gain);
     }
     EXPECT_NEAR(dsp::fastExp((0.01f - 1.0f) * 6.0f), 0.0027, 1e-4);
 }
@@ -154,14 +160,14 @@ TEST(EchoSlowUpdate, DelayTypeSelectsRowAndPlace) {
         e->setParameter(kDelayType, k.value);
         e->modulationSeldom();
         const float g = static_cast<float>(dsp::fastExp(-3.0f));
-        EXPECT_EQ(e->delayTapsAfterDistortion, k.after);
+        EXPECT_EQ(e->echo.delayTapsAfterDistortion, k.after);
         for (int j = 0; j < 4; ++j) {
             const float* tap = DelayParams[k.row][j];
-            EXPECT_EQ(e->delayTaps[kTapTime + j], tap[0]) << "tap " << j;
-            EXPECT_EQ(e->delayTaps[kTapLL + j], g * tap[1]) << "tap " << j;
-            EXPECT_EQ(e->delayTaps[kTapLR + j], g * tap[2]) << "tap " << j;
-            EXPECT_EQ(e->delayTaps[kTapRR + j], g * tap[3]) << "tap " << j;
-            EXPECT_EQ(e->delayTaps[kTapRL + j], g * tap[4]) << "tap " << j;
+            EXPECT_EQ(e->echo.delayTaps[kTapTime + j], tap[0]) << "tap " << j;
+            EXPECT_EQ(e->echo.delayTaps[kTapLL + j], g * tap[1]) << "tap " << j;
+            EXPECT_EQ(e->echo.delayTaps[kTapLR + j], g * tap[2]) << "tap " << j;
+            EXPECT_EQ(e->echo.delayTaps[kTapRR + j], g * tap[3]) << "tap " << j;
+            EXPECT_EQ(e->echo.delayTaps[kTapRL + j], g * tap[4]) << "tap " << j;
         }
     }
 }
@@ -195,7 +201,7 @@ TEST(EchoSlowUpdate, DcCoefficientAndInputCrossfadeSwitch) {
         e->inputModRampEnabled = !k.ramp;
         e->modulationSeldom();
         EXPECT_EQ(e->inputModRampEnabled, k.ramp);
-        EXPECT_EQ(e->dcCoef, (1.0f / 44100.0f) * 10.0f);
+        EXPECT_EQ(e->dcBlocker.dcCoef, (1.0f / 44100.0f) * 10.0f);
     }
 }
 
@@ -208,17 +214,17 @@ TEST(EchoSlowUpdate, FirstSlowUpdateAfterAResetTargetsZero) {
     e->setParameter(kDelaySend, 1.0f);
     e->setParameter(kDelayType, entry(kSimple));
     e->resetVariables();
-    ASSERT_EQ(e->delayLength, 22050.0f);
+    ASSERT_EQ(e->echo.delayLength, 22050.0f);
     ASSERT_EQ(e->modDelayTime, 0.0f);
     Stereo silence(36);
     for (int tick = 1; tick <= 100; ++tick) {
         e->modulation();
-        ASSERT_EQ(e->delayTargetLength, 0.0f) << "tick " << tick;
+        ASSERT_EQ(e->echo.delayTargetLength, 0.0f) << "tick " << tick;
         runEcho(*e, silence);
     }
-    EXPECT_EQ(e->delayLength, 22050.0f - 1800.0f);
+    EXPECT_EQ(e->echo.delayLength, 22050.0f - 1800.0f);
     e->modulation();
-    EXPECT_EQ(e->delayTargetLength, 22050.0f);
+    EXPECT_EQ(e->echo.delayTargetLength, 22050.0f);
 }
 
 // ---- tap and write passes ----
@@ -227,9 +233,9 @@ TEST(EchoTaps, SimpleEchoArrives22051SamplesLaterTimesTheSendGain) {
     for (float send : {1.0f, 0.5f}) {
         SCOPED_TRACE(send);
         auto e = echoEngine(kSimple, send);
-        ASSERT_EQ(e->delayTargetLength, 22050.0f);
-        ASSERT_EQ(e->delayLength, 22050.0f);
-        const float g = e->delayTaps[kTapLL];
+        ASSERT_EQ(e->echo.delayTargetLength, 22050.0f);
+        ASSERT_EQ(e->echo.delayLength, 22050.0f);
+        const float g = e->echo.delayTaps[kTapLL];
         const Stereo out = runEcho(*e, impulse(22100, 0.5f, 0.0f));
         EXPECT_NEAR(out.left[22051], 0.5f * g, kOffsets);
         EXPECT_NEAR(out.left[22050], 0.0f, kOffsets);
@@ -254,9 +260,9 @@ TEST(EchoTaps, TheResultDoesNotDependOnThePieceLength) {
     // piece, as the control period guarantees in the engine.
     for (int32_t piece : {1, 36, 64, 160}) {
         auto e = echoEngine(kResonator);
-        e->delayTargetLength = 500.0f;  // gliding while it runs
+        e->echo.delayTargetLength = 500.0f;  // gliding while it runs
         outs.push_back(runEcho(*e, in, piece));
-        EXPECT_EQ(e->delayWriteIndex, 3000);
+        EXPECT_EQ(e->echo.delayWriteIndex, 3000);
     }
     for (size_t k = 1; k < outs.size(); ++k) {
         EXPECT_EQ(outs[k].left, outs[0].left);
@@ -298,16 +304,16 @@ TEST(EchoTaps, SpringTapsTruncateTheirProductsAndCrossFeed) {
 
 TEST(EchoTaps, PositionsWrapAroundTheLineEnd) {
     auto e = echoEngine(kSimple);
-    e->delayWriteIndex = 262100;
-    e->delayTargetLength = 40.0f;
-    e->delayLength = 40.0f;
+    e->echo.delayWriteIndex = 262100;
+    e->echo.delayTargetLength = 40.0f;
+    e->echo.delayLength = 40.0f;
     const Stereo out = runEcho(*e, impulse(200, 0.5f, 0.0f));
-    EXPECT_EQ(e->delayWriteIndex, (262100 + 200) & kDelayLineMask);
-    EXPECT_NEAR(e->delayLine[0][262100], 0.5f, kOffsets);
+    EXPECT_EQ(e->echo.delayWriteIndex, (262100 + 200) & kDelayLineMask);
+    EXPECT_NEAR(e->echo.delayLine[0][262100], 0.5f, kOffsets);
     // Repeats every 41 samples; the repeat written at sample 82 lies past the
     // end of the line, at position 38, and is read back at sample 123.
     for (int at : {41, 82, 123, 164}) EXPECT_NEAR(out.left[at], 0.5f, 2 * kOffsets) << at;
-    EXPECT_NEAR(e->delayLine[0][38], 0.5f, 2 * kOffsets);
+    EXPECT_NEAR(e->echo.delayLine[0][38], 0.5f, 2 * kOffsets);
     EXPECT_NEAR(out.left[40] + out.left[42] + out.left[122] + out.left[124], 0.0f, 4 * kOffsets);
 }
 
@@ -326,8 +332,8 @@ TEST(EchoTaps, LongestLengthAndTapProductsBeyondTheLine) {
     e->modDelayTime = 1.0f;
     e->modulationSeldom();
     e->delayInputGate = 1.0f;
-    ASSERT_EQ(e->delayTargetLength, 262143.0f);
-    ASSERT_EQ(e->delayLength, 262143.0f);
+    ASSERT_EQ(e->echo.delayTargetLength, 262143.0f);
+    ASSERT_EQ(e->echo.delayLength, 262143.0f);
     const Stereo out = runEcho(*e, impulse(262150, 0.5f, 0.5f), 4096);
     EXPECT_NEAR(out.left[262142], 0.25f, kOffsets);    // tap 3, left into left
     EXPECT_NEAR(out.right[262142], -0.25f, kOffsets);  // tap 3, left into right
@@ -355,10 +361,10 @@ TEST(EchoGlide, HalfASamplePerSampleTowardTheTarget) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.start << " -> " << k.target << " over " << k.samples);
         auto e = echoEngine(kSimple);
-        e->delayLength = k.start;
-        e->delayTargetLength = k.target;
+        e->echo.delayLength = k.start;
+        e->echo.delayTargetLength = k.target;
         runEcho(*e, Stereo(k.samples));
-        EXPECT_FLOAT_EQ(e->delayLength, k.expected);
+        EXPECT_FLOAT_EQ(e->echo.delayLength, k.expected);
     }
 }
 
@@ -387,44 +393,44 @@ TEST(EchoWrite, LimiterAndHardLimitInFrontOfTheLines) {
             e->processBuffer[0][i] = c.left;
             e->processBuffer[1][i] = c.right;
         }
-        e->delayWritePass(n);
-        EXPECT_NEAR(e->delayLine[0][0], c.first, 1e-6f);
+        writeProcessBuffer(*e, n);
+        EXPECT_NEAR(e->echo.delayLine[0][0], c.first, 1e-6f);
 
         // Settled: the envelope follows |L| + |R| (plus the share of its
         // offset), and a limited pair is scaled to 0.5 / envelope.
-        const float envelope = e->delayLimiterEnvelope;
+        const float envelope = e->echo.delayLimiterEnvelope;
         EXPECT_NEAR(envelope, std::fabs(c.left) + std::fabs(c.right), 0.01f);
         const float g = envelope >= 0.5f ? 0.5f / envelope : 1.0f;
         auto limited = [&](float x) { return std::clamp(x * g, -1.0f, 1.0f) * c.gate; };
-        EXPECT_NEAR(e->delayLine[0][n - 1], limited(c.left), 1e-6f);
-        EXPECT_NEAR(e->delayLine[1][n - 1], limited(c.right), 1e-6f);
+        EXPECT_NEAR(e->echo.delayLine[0][n - 1], limited(c.left), 1e-6f);
+        EXPECT_NEAR(e->echo.delayLine[1][n - 1], limited(c.right), 1e-6f);
         if (envelope >= 0.5f && c.gate == 1.0f) {
-            EXPECT_NEAR(std::fabs(e->delayLine[0][n - 1]) + std::fabs(e->delayLine[1][n - 1]), 0.5f, 0.01f);
+            EXPECT_NEAR(std::fabs(e->echo.delayLine[0][n - 1]) + std::fabs(e->echo.delayLine[1][n - 1]), 0.5f, 0.01f);
         }
         // The limit's arithmetic rounds to within an ulp or two of 1.
         for (int i = 0; i < n; ++i) {
-            ASSERT_LE(std::fabs(e->delayLine[0][i]), 1.000001f);
-            ASSERT_LE(std::fabs(e->delayLine[1][i]), 1.000001f);
+            ASSERT_LE(std::fabs(e->echo.delayLine[0][i]), 1.000001f);
+            ASSERT_LE(std::fabs(e->echo.delayLine[1][i]), 1.000001f);
         }
         EXPECT_EQ(e->processBuffer[0][0], c.left);  // the buffer itself is not changed
-        EXPECT_EQ(e->delayWriteIndex, n);
+        EXPECT_EQ(e->echo.delayWriteIndex, n);
     }
 }
 
 TEST(EchoWrite, StartsWhereThePiecesTapPassStarted) {
     auto e = echoEngine(kSimple);
-    e->delayWriteIndex = 262140;
+    e->echo.delayWriteIndex = 262140;
     std::fill_n(e->processBuffer[0], 8, 0.5f);
     std::fill_n(e->processBuffer[1], 8, 0.0f);
-    e->delayTapPass(8, e->inputBuffer[0], e->inputBuffer[1]);
-    EXPECT_EQ(e->delayWriteIndex, 4);
-    e->delayWritePass(8);
-    EXPECT_EQ(e->delayWriteIndex, 4);
-    for (int32_t p : {262140, 262141, 262142, 262143, 0, 1, 2, 3}) EXPECT_NEAR(e->delayLine[0][p], 0.5f, 1e-6f);
+    e->echo.tapPass(8, e->inputBuffer[0], e->inputBuffer[1]);
+    EXPECT_EQ(e->echo.delayWriteIndex, 4);
+    writeProcessBuffer(*e, 8);
+    EXPECT_EQ(e->echo.delayWriteIndex, 4);
+    for (int32_t p : {262140, 262141, 262142, 262143, 0, 1, 2, 3}) EXPECT_NEAR(e->echo.delayLine[0][p], 0.5f, 1e-6f);
     // Without a tap pass the write pass starts at the current position.
-    e->delayWritePass(2);
-    EXPECT_EQ(e->delayWriteIndex, 6);
-    EXPECT_NEAR(e->delayLine[0][5], 0.5f, 1e-6f);
+    writeProcessBuffer(*e, 2);
+    EXPECT_EQ(e->echo.delayWriteIndex, 6);
+    EXPECT_NEAR(e->echo.delayLine[0][5], 0.5f, 1e-6f);
 }
 
 // ---- through the audio road ----
@@ -446,15 +452,15 @@ TEST(EchoRoad, SendAtOrBelowOneHundredthRunsNoPass) {
         float* outs[2] = {outL.data(), outR.data()};
         e->processReplacing(ins, outs, 4096);
         if (k.runs) {
-            EXPECT_EQ(e->delayWriteIndex, 4096);
+            EXPECT_EQ(e->echo.delayWriteIndex, 4096);
             // The first slow update targets 0: over the 100 ticks up to sample
             // 3600 the length glides down by 1800; the second restores the
             // tempo length, toward which the last 496 samples glide back.
-            EXPECT_EQ(e->delayLength, 22050.0f - 1800.0f + 248.0f);
+            EXPECT_EQ(e->echo.delayLength, 22050.0f - 1800.0f + 248.0f);
         } else {
-            EXPECT_EQ(e->delayWriteIndex, 0);
-            EXPECT_EQ(e->delayLength, 22050.0f);
-            for (float v : e->delayLine[0]) ASSERT_EQ(v, 0.0f);
+            EXPECT_EQ(e->echo.delayWriteIndex, 0);
+            EXPECT_EQ(e->echo.delayLength, 22050.0f);
+            for (float v : e->echo.delayLine[0]) ASSERT_EQ(v, 0.0f);
         }
     }
 }

@@ -126,7 +126,7 @@ std::unique_ptr<VornAudio> routedEngine(Src src, int32_t index) {
     e->resetVariables();
     e->modLfo1Send = 0.75f;  // as a previous tick would have left them
     e->modLfo2Send = 0.75f;
-    e->envLevel = 0.1f;
+    e->envelope.envLevel = 0.1f;
     if constexpr (kIsInstrument) e->lastVelocity = 1.0f;
     return e;
 }
@@ -142,7 +142,7 @@ void checkTable(Src src, const std::vector<Row>& rows) {
             const float value = src == Src::Lfo1   ? e->lfo1Value
                                 : src == Src::Lfo2 ? e->lfo2Value
                                 : src == Src::Step ? e->stepValue
-                                                   : 10.0f * e->envLevel;
+                                                   : 10.0f * e->envelope.envLevel;
             ASSERT_EQ(value, 1.0f) << "source value";
         }
 
@@ -262,7 +262,7 @@ TEST(ModulationSends, CubicLaw) {
         auto e = modtest::makeEngine();
         e->setParameter(kEnvDest, entry(1));  // f Filter 1
         e->setParameter(kEnvSend, k.send);
-        e->envLevel = 0.01f;  // source value 0.1
+        e->envelope.envLevel = 0.01f;  // source value 0.1
         e->modulation();
         EXPECT_NEAR(e->modCutoff1 - e->smoothedParams[kSmoothCutoff], 0.1f * k.c, 1e-6f);
     }
@@ -288,7 +288,7 @@ TEST(ModulationClamps, CutoffResoAndPanHeldToUnitRangeOthersFree) {
         auto e = modtest::makeEngine();
         e->setParameter(kEnvDest, entry(k.dest));
         e->setParameter(kEnvSend, k.send);
-        e->envLevel = 1.0f;
+        e->envelope.envLevel = 1.0f;
         e->modulation();
         EXPECT_EQ(accumulator(*e, k.acc), k.expected);
     }
@@ -296,7 +296,7 @@ TEST(ModulationClamps, CutoffResoAndPanHeldToUnitRangeOthersFree) {
     auto e = modtest::makeEngine();
     e->setParameter(kEnvDest, entry(10));
     e->setParameter(kEnvSend, 1.0f);
-    e->envLevel = 1.0f;
+    e->envelope.envLevel = 1.0f;
     e->modulation();
     EXPECT_FLOAT_EQ(e->modDrive, 20.0f * e->smoothedParams[kSmoothDrive] * e->smoothedParams[kSmoothDrive]);
 }
@@ -359,15 +359,15 @@ TEST(ModulationEnvelope, CoefficientFollowsEnvtimeOnlyWhileRouted) {
     e->setParameter(kEnvDest, entry(1));
     e->setParameter(kEnvTime, 0.0f);
     e->modulation();
-    EXPECT_FLOAT_EQ(e->envCoef, 4.41f / 44100.0f);
+    EXPECT_FLOAT_EQ(e->envelope.envCoef, 4.41f / 44100.0f);
     e->setParameter(kEnvTime, 1.0f);
     e->modulation();
-    EXPECT_NEAR(e->envCoef * 44100.0f, 242.0f, 1.0f);
-    const float held = e->envCoef;
+    EXPECT_NEAR(e->envelope.envCoef * 44100.0f, 242.0f, 1.0f);
+    const float held = e->envelope.envCoef;
     e->setParameter(kEnvDest, 0.0f);
     e->setParameter(kEnvTime, 0.5f);
     e->modulation();
-    EXPECT_EQ(e->envCoef, held);
+    EXPECT_EQ(e->envelope.envCoef, held);
 }
 
 }  // namespace

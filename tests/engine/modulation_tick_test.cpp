@@ -35,18 +35,18 @@ TEST(ModulationSlowUpdate, RunsAtTheFirstTickAfterAResetThenEveryHundredth) {
     auto e = modtest::makeEngine();
     std::vector<int> ran;
     for (int tick = 1; tick <= 302; ++tick) {
-        e->dcCoef = -1.0f;  // the slow update sets it to 10 / sample rate
+        e->dcBlocker.dcCoef = -1.0f;  // the slow update sets it to 10 / sample rate
         e->modulation();
-        if (e->dcCoef != -1.0f) ran.push_back(tick);
+        if (e->dcBlocker.dcCoef != -1.0f) ran.push_back(tick);
         if (tick == 1) {
             EXPECT_EQ(e->seldomCountdown, 99);
         }
     }
     EXPECT_EQ(ran, (std::vector<int>{1, 101, 201, 301}));
     e->resetVariables();
-    e->dcCoef = -1.0f;
+    e->dcBlocker.dcCoef = -1.0f;
     e->modulation();
-    EXPECT_NE(e->dcCoef, -1.0f);
+    EXPECT_NE(e->dcBlocker.dcCoef, -1.0f);
 }
 
 TEST(ModulationTick, WithEverySourceUnroutedItStillSmoothsDesignsAndOpensTheGate) {
@@ -121,10 +121,10 @@ TEST(ResetTrigger, FiresOnceOnEachRiseFromExactlyZeroAboveOneHalf) {
         ASSERT_EQ(e->prevResetValue, 0.0f);
         for (size_t t = 0; t < k.values.size(); ++t) {
             e->setParameter(kResetTrigger, k.values[t]);
-            e->delayWriteIndex = 77;
+            e->echo.delayWriteIndex = 77;
             e->lfo1.beatPos = 3.0f;
             e->modulation();
-            EXPECT_EQ(e->delayWriteIndex == 0, k.fires[t]) << "tick " << t;
+            EXPECT_EQ(e->echo.delayWriteIndex == 0, k.fires[t]) << "tick " << t;
             EXPECT_EQ(e->lfo1.beatPos == 0.0f, k.fires[t]) << "tick " << t;
             EXPECT_EQ(e->prevResetValue, k.values[t]);
         }
@@ -137,9 +137,9 @@ TEST(ResetTrigger, ResetInsideTheTickMakesTheNextTickRunTheSlowUpdate) {
     e->setParameter(kResetTrigger, 1.0f);
     e->modulation();
     EXPECT_EQ(e->seldomCountdown, 0);
-    e->dcCoef = -1.0f;
+    e->dcBlocker.dcCoef = -1.0f;
     e->modulation();
-    EXPECT_NE(e->dcCoef, -1.0f);
+    EXPECT_NE(e->dcBlocker.dcCoef, -1.0f);
 }
 
 // ---- filter design ----
@@ -170,7 +170,7 @@ TEST(ModulationFilterDesign, BothFiltersAreDesignedEveryTickFromTheClampedValues
     e->setParameter(kFilterType2, entry(kHpSvf));
     e->setParameter(kEnvDest, entry(1));  // pushes filter 1's cutoff past 1
     e->setParameter(kEnvSend, 1.0f);
-    e->envLevel = 1.0f;
+    e->envelope.envLevel = 1.0f;
     e->modulation();
     ASSERT_EQ(e->modCutoff1, 1.0f);
 

@@ -75,11 +75,11 @@ TEST(Programs, NamesAreCutToTwentyThreeCharacters) {
 TEST(Programs, SelectionResetsTheSoundPathAndClosesTheEchoGate) {
     auto engine = makeEngine();
     engine->delayInputGate = 1.0f;
-    engine->delayLine[0][100] = 0.5f;
-    engine->filterState[kFilter2Right][7] = 3.0f;
+    engine->echo.delayLine[0][100] = 0.5f;
+    engine->filterState[kFilter2Right][7] = 3.0f;  // a header slot that no class clears
     engine->setProgram(2);
     EXPECT_EQ(engine->delayInputGate, 0.0f);
-    EXPECT_EQ(engine->delayLine[0][100], 0.0f);
+    EXPECT_EQ(engine->echo.delayLine[0][100], 0.0f);
     EXPECT_EQ(engine->filterState[kFilter2Right][7], 0.0f);
     EXPECT_EQ(engine->kernel1, &dsp::calcNone);
 }

@@ -229,17 +229,17 @@ TEST(SignalChain, EnvelopeFollowerRunsOnlyWithADestination) {
     auto engine = chainEngine(0.0f, 0.0f);
     Piece piece;
     std::fill(piece.inLeft.begin(), piece.inLeft.end(), 0.5f);
-    engine->envCoef = 0.5f;
-    engine->envLevel = 0.3f;
+    engine->envelope.envCoef = 0.5f;
+    engine->envelope.envLevel = 0.3f;
     piece.render(*engine);
-    EXPECT_EQ(engine->envLevel, 0.3f);  // Envdest "off"
+    EXPECT_EQ(engine->envelope.envLevel, 0.3f);  // Envdest "off"
 
     engine->setParameter(kEnvDest, 0.02f);  // "f Filter 1"
     piece.render(*engine);
     const float x = std::fabs(engine->dryBuffer[0][0]) + std::fabs(engine->dryBuffer[1][0]) + 0.000001f;
     float level = 0.3f;
     for (int32_t i = 0; i < kPiece; ++i) level = 0.5f * level + x * 0.5f;
-    EXPECT_FLOAT_EQ(engine->envLevel, level);
+    EXPECT_FLOAT_EQ(engine->envelope.envLevel, level);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(InstrumentModulation, OscillatorFlagsMuteTheLfosInputDestinations) {
             e->modLfo1Send = 1.0f;
             e->modLfo2Send = 1.0f;
             e->lastVelocity = 1.0f;
-            e->oscActive[0] = k.osc0;
-            e->oscActive[1] = k.osc1;
+            e->oscillators.oscActive[0] = k.osc0;
+            e->oscillators.oscActive[1] = k.osc1;
             dsp::ScopedRandomBinding bind(e->dspRandom);
             e->modulation();
             const float expected = k.applied ? 0.5f * 0.0625f : 0.0f;

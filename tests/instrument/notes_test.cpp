@@ -18,7 +18,7 @@ protected:
 
     int32_t sounding() const {
         int32_t count = 0;
-        for (float level : engine->noteLevel) count += level > 0.0f ? 1 : 0;
+        for (float level : engine->oscillators.noteLevel) count += level > 0.0f ? 1 : 0;
         return count;
     }
 };
@@ -31,7 +31,7 @@ TEST_F(Notes, NoteOnSetsLevelVelocityGateAndWakes) {
     engine->setParameter(kLfo1Sync, 0.0f);    // "none": LFO1 runs free
     engine->setParameter(kLfo2Sync, 0.04f);   // "16": tempo-synced
     send(*engine, 0x93, 60, 100);             // any channel
-    EXPECT_EQ(engine->noteLevel[60], 100.0f / 2048.0f);
+    EXPECT_EQ(engine->oscillators.noteLevel[60], 100.0f / 2048.0f);
     EXPECT_EQ(engine->lastVelocity, 100.0f / 128.0f);
     EXPECT_FALSE(engine->asleep);
     EXPECT_EQ(engine->delayInputGate, 1.0f);
@@ -52,8 +52,8 @@ TEST_F(Notes, NoteOffAndVelocityZeroEndTheNote) {
         send(*engine, 0x90, 67, 90);
         engine->asleep = true;
         send(*engine, off, 64, 0);
-        EXPECT_EQ(engine->noteLevel[64], 0.0f);
-        EXPECT_EQ(engine->noteLevel[67], 90.0f / 2048.0f);
+        EXPECT_EQ(engine->oscillators.noteLevel[64], 0.0f);
+        EXPECT_EQ(engine->oscillators.noteLevel[67], 90.0f / 2048.0f);
         EXPECT_EQ(engine->lastVelocity, 0.0f);
         EXPECT_FALSE(engine->asleep);
         send(*engine, 0x80, 67, 0);

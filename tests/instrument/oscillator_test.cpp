@@ -107,7 +107,7 @@ TEST_F(Oscillator, DestinationsChooseTheBuffer) {
         const Stereo out = render(2000);
         EXPECT_EQ(peakOf(out.left) > 0.01f, c.left) << c.dest;
         EXPECT_EQ(peakOf(out.right) > 0.01f, c.right) << c.dest;
-        EXPECT_EQ(engine->oscActive[0], c.left || c.right) << c.dest;
+        EXPECT_EQ(engine->oscillators.oscActive[0], c.left || c.right) << c.dest;
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(Oscillator, ASyncedLfoPlaysNoNotes) {
     engine->setParameter(kLfo1Dest, 0.14f);  // "Input L"
     send(*engine, 0x90, 60, 127);
     render(2000);
-    EXPECT_FALSE(engine->oscActive[0]);
+    EXPECT_FALSE(engine->oscillators.oscActive[0]);
     EXPECT_EQ(engine->dryBuffer[0][0], 0.0f);
 }
 
@@ -125,7 +125,7 @@ TEST_F(Oscillator, SendOfHalfIsSilentButStillSmooths) {
     send(*engine, 0x90, 60, 127);
     const Stereo out = render(4000);
     EXPECT_EQ(peakOf(out.left), 0.0f);
-    EXPECT_GT(engine->noteAmp[60], 0.05f);
+    EXPECT_GT(engine->oscillators.noteAmp[60], 0.05f);
 }
 
 TEST_F(Oscillator, BothOscillatorsOnBothInputsGiveTheSumTwice) {
@@ -135,7 +135,7 @@ TEST_F(Oscillator, BothOscillatorsOnBothInputsGiveTheSumTwice) {
     send(*engine, 0x90, 57, 100);
     const Stereo out = render(4000);
     EXPECT_EQ(out.left, out.right);
-    EXPECT_TRUE(engine->oscActive[0] && engine->oscActive[1]);
+    EXPECT_TRUE(engine->oscillators.oscActive[0] && engine->oscillators.oscActive[1]);
     // More than either alone: a square of 100/2048 plus a saw.
     EXPECT_GT(peakOf(out.left), 100.0f / 2048.0f * 1.2f);
 }
@@ -203,7 +203,7 @@ TEST_F(Oscillator, HighSquareNotesAverageTheirSubSteps) {
         send(*engine, 0x90, note, 127);
         render(22050);
         const Stereo out = render(4410);
-        const float level = engine->noteAmp[note];
+        const float level = engine->oscillators.noteAmp[note];
         bool between = false;
         for (float v : out.left) between = between || std::fabs(std::fabs(v) - level) > 1e-4f;
         EXPECT_EQ(between, expectSteps) << int(note);
@@ -219,10 +219,10 @@ TEST_F(Oscillator, ReleasedVoicesFadeAndKeepTheirPhase) {
     const Stereo fading = render(720);
     EXPECT_GT(peakOf(fading.left), 0.0f);
     render(44100);
-    EXPECT_LE(engine->noteAmp[64], 0.001f);
-    const float phase = engine->oscPhase[0][64];
+    EXPECT_LE(engine->oscillators.noteAmp[64], 0.001f);
+    const float phase = engine->oscillators.oscPhase[0][64];
     render(4410);
-    EXPECT_EQ(engine->oscPhase[0][64], phase);  // no longer processed
+    EXPECT_EQ(engine->oscillators.oscPhase[0][64], phase);  // no longer processed
     EXPECT_EQ(engine->dryBuffer[0][0], 0.0f);
 }
 

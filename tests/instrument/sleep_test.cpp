@@ -36,7 +36,7 @@ TEST_F(Sleep, At11025HzThe108thSilentBlockOf512FallsAsleep) {
         ASSERT_EQ(engine->silentBlocks, b);
     }
     // The limiter's own offset holds the envelope near 0.000001 x 11025 / 3, below 0.005.
-    EXPECT_NEAR(engine->limiterEnvelope, 0.003675f, 0.0001f);
+    EXPECT_NEAR(engine->limiter.limiterEnvelope, 0.003675f, 0.0001f);
     std::fill(out.left.begin(), out.left.end(), 1.0f);
     engine->processReplacing(nullptr, out.data(), 512);
     EXPECT_TRUE(engine->asleep);
@@ -83,7 +83,7 @@ TEST_F(Sleep, At44100HzTheLimiterOffsetKeepsItAwake) {
         engine->processReplacing(nullptr, out.data(), 512);
         ASSERT_FALSE(engine->asleep) << "block " << b;
     }
-    EXPECT_GT(engine->limiterEnvelope, 0.0147f * 0.99f);
+    EXPECT_GT(engine->limiter.limiterEnvelope, 0.0147f * 0.99f);
     EXPECT_EQ(engine->silentBlocks, 0);
 }
 

@@ -14,6 +14,7 @@
 
 #include "Commands.h"
 #include "PluginHost.h"
+#include "engine/EditorPicture.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) clash with C++ headers.
 #include <X11/Xlib.h>

@@ -18,8 +18,7 @@
 
 #include "Commands.h"
 #include "PluginHost.h"
-#include "editor/FileRequests.h"
-#include "editor/ProgramFiles.h"
+#include "engine/EditorFiles.h"
 
 namespace {
 
@@ -133,8 +132,8 @@ int fileCommand(Kind kind, const Arguments& args) {
         host->setParameter(index, static_cast<float>(value));
     }
 
-    const int32_t request = kind == Kind::Program ? (save ? kRequestSaveProgramFile : kRequestLoadProgramFile)
-                                                  : (save ? kRequestSaveBankFile : kRequestLoadBankFile);
+    const int32_t request = kind == Kind::Program ? (save ? kVendorSaveProgramFile : kVendorLoadProgramFile)
+                                                  : (save ? kVendorSaveBankFile : kVendorLoadBankFile);
     std::string path = file;
     const intptr_t answer = host->dispatch(effVendorSpecific, kVendorCordane, request, path.data());
     if (answer == 0) return fail(plugin + " does not understand the file requests");

@@ -25,9 +25,7 @@ struct Section {
 
 void _calcBiquadcoefs(int32_t type, float cutoff, float reso, float* c0, float* c1, float* c2, float* c3, float* c4,
                       int32_t sampleRate) {
-    float r = reso;
-    if (!(r >= 0.0f)) r = 0.0f;
-    if (r > 1.0f) r = 1.0f;
+    const float r = clamp01(reso);
 
     const float e = static_cast<float>(fastExp((cutoff - 1.0f) * 6.0f));
     float fn = ((e * 0.45f) / static_cast<float>(sampleRate)) * 44100.0f;

@@ -1,8 +1,10 @@
 // The three two-section biquad kernels. Each section is the direct form
 // y = c0 x + c1 x[-1] + c2 x[-2] + c3 y[-1] + c4 y[-2] (feedback stored negated)
 // held in two partial sums: m30 = c1 x[-1] + c3 y[-1], m32 = c2 x[-2] + c4 y[-2],
-// passed on through m31 for one sample (section 2 likewise in m40..m42).
+// passed on through m31 for one sample (section 2 likewise in m40..m42); the
+// slots are FilterLayout.h's biquad group.
 #include "engine/dsp/filters/Filter.h"
+#include "engine/dsp/filters/FilterLayout.h"
 
 namespace dsp {
 namespace {
@@ -11,12 +13,17 @@ enum class Combine { Serial, Parallel, Phaser };
 
 template <Combine mode>
 void runBiquads(float* buffer, int32_t n, float* state) {
+    using namespace filterslot::biquad;
     if (n <= 0) return;
-    const float g = state[9];
-    const float c0 = state[10], c1 = state[11], c2 = state[12], c3 = state[13], c4 = state[14];
-    const float d0 = state[20], d1 = state[21], d2 = state[22], d3 = state[23], d4 = state[24];
-    float m30 = state[30], m31 = state[31], m32 = state[32];
-    float m40 = state[40], m41 = state[41], m42 = state[42];
+    const float g = state[filterslot::kGain];
+    const float* c = state + kStage1;
+    const float* d = state + kStage2;
+    const float c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4];
+    const float d0 = d[0], d1 = d[1], d2 = d[2], d3 = d[3], d4 = d[4];
+    float* const first = state + kStage1State;
+    float* const second = state + kStage2State;
+    float m30 = first[0], m31 = first[1], m32 = first[2];
+    float m40 = second[0], m41 = second[1], m42 = second[2];
     for (int32_t i = 0; i < n; ++i) {
         const float x = buffer[i] + 0.000001f;
         const float y1 = ((x * c0) + m30) + m32;
@@ -36,17 +43,17 @@ void runBiquads(float* buffer, int32_t n, float* state) {
             buffer[i] = ((y2 - y1) + x) * g;
         }
     }
-    state[30] = m30;
-    state[31] = m31;
-    state[32] = m32;
-    state[40] = m40;
-    state[41] = m41;
-    state[42] = m42;
+    first[0] = m30;
+    first[1] = m31;
+    first[2] = m32;
+    second[0] = m40;
+    second[1] = m41;
+    second[2] = m42;
 }
 
 }  // namespace
 
-// Section 2 after section 1, times the gain in slot 9.
+// Section 2 after section 1, times the gain.
 void calcFilterBiQuadSerial(float* buffer, int32_t n, float* state) { runBiquads<Combine::Serial>(buffer, n, state); }
 
 // Both sections on the input, outputs summed, times the gain.

@@ -1,6 +1,6 @@
 // The delay-line kernels: plain delay, the three combs, the resonator, the
 // diffuse multi-tap reverb and the wave-table FM. Each keeps a 32768-sample
-// circular line in its block (line L at slots 40.., line R at 4000..) and masks
+// circular line in its block (at kLine, the reverb's at kDiffuseLine) and masks
 // every index into it, so no slot value can reach outside the block. Each adds
 // 1e-6 to its input against denormal numbers.
 #include <algorithm>
@@ -35,19 +35,18 @@ inline float readTap(const float* line, const Tap& t) { return t.frac * line[t.f
 
 enum class CombKind { Delay, Comb2, Resonator, Comb3, Comb5 };
 
-// The shared loop of the crossfading delay-line kinds. Slots: 10 target delay,
-// 11 previous delay, 12 crossfade length, 14 samples since the design, 15
-// feedback, 9 output gain; 20 write index. The current delay moves linearly
-// from the previous to the target delay over the crossfade length.
+// The shared loop of the crossfading delay-line kinds (FilterLayout.h's comb
+// group). The current delay moves linearly from the previous to the target
+// delay over the crossfade length, counted by the crossfade counter.
 template <CombKind kind>
 void runComb(float* buffer, int32_t n, float* state) {
     if (n <= 0) return;
     float* line = state + kLine;
-    const float target = state[10], previous = state[11];
-    const float invLength = 1.0f / state[12];
-    const float feedback = state[15], gain = state[9];
-    float counter = state[14];
-    float writeSlot = state[20];
+    const float target = state[comb::kTargetDelay], previous = state[comb::kPreviousDelay];
+    const float invLength = 1.0f / state[comb::kFadeLength];
+    const float feedback = state[comb::kFeedback], gain = state[kGain];
+    float counter = state[comb::kFadeCounter];
+    float writeSlot = state[comb::kWriteIndex];
     for (int32_t i = 0; i < n; ++i) {
         const float in = buffer[i] + kDenormalOffset;
         const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask);
@@ -93,8 +92,8 @@ void runComb(float* buffer, int32_t n, float* state) {
         buffer[i] = out;
         writeSlot = static_cast<float>((static_cast<uint32_t>(w) + 1u) & kLineMask);
     }
-    state[14] = counter;
-    state[20] = writeSlot;
+    state[comb::kFadeCounter] = counter;
+    state[comb::kWriteIndex] = writeSlot;
 }
 
 }  // namespace
@@ -115,21 +114,21 @@ void calcFilterComb3Stage(float* buffer, int32_t n, float* state) { runComb<Comb
 // multiples past the line length wrap into it.
 void calcFilterComb5Stage(float* buffer, int32_t n, float* state) { runComb<CombKind::Comb5>(buffer, n, state); }
 
-// Multi-tap reverb on line R: the first half of the n taps (slots 30..) is
-// added, the rest subtracted; the sum, damped by a one-pole (coefficient slot
-// 14, state 21) and scaled by the feedback (11), is taken off the sample just
-// written. Output = sum x level (13) x gain (9). Slot 20 is the write index.
+// Multi-tap reverb on the diffuse line: the first half of the n taps of the
+// tap table is added, the rest subtracted; the sum, damped by a one-pole and
+// scaled by the feedback, is taken off the sample just written. Output = sum
+// x level x gain.
 void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) {
     float* line = state + kDiffuseLine;
-    const float damp = state[14];
-    int32_t w = static_cast<int32_t>(static_cast<uint32_t>(truncToInt32(state[20])) & kLineMask);
-    // The tap count is bounded by the tap table (slots 30..59).
-    const int32_t taps = std::clamp(truncToInt32(state[12]), 0, kMaxTaps);
+    const float damp = state[diffuse::kDamping];
+    int32_t w = static_cast<int32_t>(static_cast<uint32_t>(truncToInt32(state[diffuse::kWriteIndex])) & kLineMask);
+    // The tap count is bounded by the tap table.
+    const int32_t taps = std::clamp(truncToInt32(state[diffuse::kTapCount]), 0, diffuse::kMaxTaps);
     const int32_t added = taps >> 1;
-    int32_t offsets[kMaxTaps];
-    for (int32_t k = 0; k < taps; ++k) offsets[k] = truncToInt32(state[kTapTable + k]);
-    const float feedback = state[11], level = state[13], gain = state[9];
-    float damped = state[21];
+    int32_t offsets[diffuse::kMaxTaps];
+    for (int32_t k = 0; k < taps; ++k) offsets[k] = truncToInt32(state[diffuse::kTapTable + k]);
+    const float feedback = state[diffuse::kFeedback], level = state[diffuse::kLevel], gain = state[kGain];
+    float damped = state[diffuse::kDampState];
     for (int32_t i = 0; i < n; ++i) {
         const float in = buffer[i] + kDenormalOffset;
         line[w] = in;
@@ -141,28 +140,28 @@ void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) {
         buffer[i] = (sum * level) * gain;
         w = static_cast<int32_t>((static_cast<uint32_t>(w) + 1u) & kLineMask);
     }
-    state[21] = damped;
-    state[20] = static_cast<float>(w);
+    state[diffuse::kDampState] = damped;
+    state[diffuse::kWriteIndex] = static_cast<float>(w);
 }
 
-// Line L read at a delay swept by a wave-table modulator: d = wv x depth +
-// depth + 1 samples (1 .. 1 + 2 depth), wv from FMWaveTab row slot 13 at phase
-// slot 21 (advanced by slot 10 per sample). The line is fed with the input
-// through a state-variable low-pass (coefficient slot 12, damping 0.999, state
-// 30..32). The depth ramps from the previous block's (22) to slot 11 across the
-// block. The output is the modulated, low-passed signal only.
+// The line read at a delay swept by a wave-table modulator: d = wv x depth +
+// depth + 1 samples (1 .. 1 + 2 depth), wv from the FMWaveTab row of the block
+// at its phase (advanced by the increment per sample). The line is fed with the
+// input through a state-variable low-pass (the feed coefficient, damping 0.999).
+// The depth ramps from the previous block's to the design's across the block.
+// The output is the modulated, low-passed signal only.
 void calcFM(float* buffer, int32_t n, float* state) {
     float* line = state + kLine;
     // Rows outside the table read its nearest row, as list indices do.
-    const int32_t row = clampIndex(truncToInt32(state[13]), 5);
+    const int32_t row = clampIndex(truncToInt32(state[fm::kWaveRow]), 5);
     const float* wave = FMWaveTab[row];
-    const float newDepth = state[11];
+    const float newDepth = state[fm::kDepth];
     const float inv = 1.0f / static_cast<float>(n);
-    const float oldDepth = state[22];
-    const float increment = state[10], lpCoef = state[12];
-    float writeSlot = state[20];
-    float phase = state[21];
-    float low = state[30], band = state[31], high = state[32];
+    const float oldDepth = state[fm::kPreviousDepth];
+    const float increment = state[fm::kIncrement], lpCoef = state[fm::kFeedCoef];
+    float writeSlot = state[fm::kWriteIndex];
+    float phase = state[fm::kPhase];
+    float low = state[fm::kFeedLow], band = state[fm::kFeedBand], high = state[fm::kFeedHigh];
     for (int32_t i = 0; i < n; ++i) {
         const float in = buffer[i] + kDenormalOffset;
         const float depth = (static_cast<float>(n - i) * oldDepth + static_cast<float>(i) * newDepth) * inv;
@@ -181,15 +180,14 @@ void calcFM(float* buffer, int32_t n, float* state) {
         high = (in - low) + band * -0.999f;
         band = high * lpCoef + band;
         line[static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask] = low;
-        const float q = phase + increment;
-        phase = q - static_cast<float>(truncToInt32(q));
+        phase = frac(phase + increment);
     }
-    state[22] = newDepth;
-    state[20] = writeSlot;
-    state[21] = phase;
-    state[30] = low;
-    state[31] = band;
-    state[32] = high;
+    state[fm::kPreviousDepth] = newDepth;
+    state[fm::kWriteIndex] = writeSlot;
+    state[fm::kPhase] = phase;
+    state[fm::kFeedLow] = low;
+    state[fm::kFeedBand] = band;
+    state[fm::kFeedHigh] = high;
 }
 
 }  // namespace dsp

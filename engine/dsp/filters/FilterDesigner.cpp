@@ -60,11 +60,6 @@ float lerp(const float (&table)[N], float x) {
     return (1.0f - f) * table[i] + f * table[i + 1];
 }
 
-float clamp01(float x) {
-    if (!(x >= 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
 // One call of calcFilterCoefs on a block: writes the id's coefficients, gain
 // and class (single precision, in the order of each recipe) and returns the
 // kernel. c and r are the clamped cutoff and resonance, sr the rate in Hz.
@@ -76,15 +71,16 @@ public:
     FilterKernel design(int32_t id);
 
 private:
-    void stage1(int32_t type, float fc, float q) {
-        _calcBiquadcoefs(type, fc, q, &s[10], &s[11], &s[12], &s[13], &s[14], rate);
+    // One biquad section's five coefficients from the slot `first` on.
+    void section(int32_t first, int32_t type, float fc, float q) {
+        float* c = s + first;
+        _calcBiquadcoefs(type, fc, q, &c[0], &c[1], &c[2], &c[3], &c[4], rate);
     }
-    void stage2(int32_t type, float fc, float q) {
-        _calcBiquadcoefs(type, fc, q, &s[20], &s[21], &s[22], &s[23], &s[24], rate);
-    }
+    void stage1(int32_t type, float fc, float q) { section(biquad::kStage1, type, fc, q); }
+    void stage2(int32_t type, float fc, float q) { section(biquad::kStage2, type, fc, q); }
     void mirror(int32_t type, float fc, float q) {
         stage1(type, fc, q);
-        std::copy(s + 10, s + 15, s + 20);
+        std::copy(s + biquad::kStage1, s + biquad::kStage1 + biquad::kCoefCount, s + biquad::kStage2);
     }
     FilterKernel biquad(KernelClass cls, float gain, FilterKernel kernel) {
         s[kClass] = static_cast<float>(cls);
@@ -265,8 +261,8 @@ FilterKernel Designer::design(int32_t id) {
         case 35: {
             // The AM rate uses the library exponential in double precision.
             const float amRate = static_cast<float>(std::exp(static_cast<double>(6.0f * (c - 1.0f))) * 0.45);
-            s[10] = (amRate * (1.0f / sr)) * 22050.0f;
-            s[11] = r;
+            s[am::kIncrement] = (amRate * (1.0f / sr)) * 22050.0f;
+            s[am::kDepth] = r;
             s[kClass] = static_cast<float>(kClassAm);
             return calcAM;
         }
@@ -276,20 +272,20 @@ FilterKernel Designer::design(int32_t id) {
         case 39:
         case 40: {
             const float increment = designFraction() * 11025.0f;
-            s[10] = increment;
+            s[fm::kIncrement] = increment;
             float depth = ((r * r) / increment) * 10.0f;
             if (depth > kMaxFmDepth) depth = kMaxFmDepth;
-            s[11] = depth;
-            s[12] = lerp(aliasFMtab, r * 3.999f);
-            s[13] = static_cast<float>(id - 36);
+            s[fm::kDepth] = depth;
+            s[fm::kFeedCoef] = lerp(aliasFMtab, r * 3.999f);
+            s[fm::kWaveRow] = static_cast<float>(id - 36);
             s[kClass] = static_cast<float>(kClassFm);
             return calcFM;
         }
         case 41: {
             const float m = std::min((fe(6.0f * (c - 1.0f)) * sr) * 1.35f, sr);
             const int32_t hold = truncToInt32(sr / m);
-            s[10] = static_cast<float>(hold);
-            s[11] = 1.0f / static_cast<float>(hold);
+            s[resample::kHoldLength] = static_cast<float>(hold);
+            s[resample::kInverseHold] = 1.0f / static_cast<float>(hold);
             s[kClass] = static_cast<float>(kClassResample);
             return calcFilterResampling;
         }
@@ -383,11 +379,11 @@ FilterKernel Designer::stateVariable(int32_t id) {
             inputGain = 2.0f;
             break;
     }
-    s[10] = f;
-    s[11] = damping;
-    s[12] = wLow;
-    s[13] = wBand;
-    s[14] = wHigh;
+    s[svf::kFrequency] = f;
+    s[svf::kDamping] = damping;
+    s[svf::kLowWeight] = wLow;
+    s[svf::kBandWeight] = wBand;
+    s[svf::kHighWeight] = wHigh;
     s[kGain] = inputGain;
     s[kClass] = static_cast<float>(kClassSvf);
     return id < 80 ? calcFilterSVF : calcFilterSVFanalog;
@@ -395,15 +391,15 @@ FilterKernel Designer::stateVariable(int32_t id) {
 
 FilterKernel Designer::ladder(int32_t id) {
     const int8_t* row = MoogMulParams[id - 42];
-    for (int32_t k = 0; k < 5; ++k) s[13 + k] = static_cast<float>(row[k]) * 0.125f;
+    for (int32_t k = 0; k < 5; ++k) s[ladder::kMix + k] = static_cast<float>(row[k]) * 0.125f;
     const float w = designFraction();
     const float x = (w * 44100.0f <= 0.499f) ? w * 882000.0f : 9.98f;
     const float pole = lerp(MoogKTable, x);
-    s[11] = pole;
-    s[10] = (pole + 1.0f) * 0.5f;
-    s[12] = (lerp(MoogQTable, x) * r) * 0.008f;
+    s[ladder::kPole] = pole;
+    s[ladder::kStageGain] = (pole + 1.0f) * 0.5f;
+    s[ladder::kFeedback] = (lerp(MoogQTable, x) * r) * 0.008f;
     const float t = 2.0f * r - 1.0f;
-    s[kGain] = ((1.0f - s[10]) * r + 1.0f) * ((1.0f - t * t) * 0.3f + 1.0f);
+    s[kGain] = ((1.0f - s[ladder::kStageGain]) * r + 1.0f) * ((1.0f - t * t) * 0.3f + 1.0f);
     s[kClass] = static_cast<float>(kClassLadder);
     return calcFilterMoog4Pole;
 }
@@ -420,9 +416,9 @@ FilterKernel Designer::analogLadder() {
         amount = n;
         x = w * 882000.0f;
     }
-    s[11] = lerp(MoogKTable, x);
-    s[12] = (r * lerp(MoogQTable, x)) * 0.008f;
-    s[13] = amount;
+    s[ladder::kPole] = lerp(MoogKTable, x);
+    s[ladder::kFeedback] = (r * lerp(MoogQTable, x)) * 0.008f;
+    s[ladder::kNoiseAmount] = amount;
     s[kClass] = static_cast<float>(kClassAnalogLadder);
     return calcFilterAnalog2;
 }
@@ -448,12 +444,12 @@ FilterKernel Designer::delayLine(int32_t id) {
             delay = (c * sr) * 0.25f;
             break;  // 55
     }
-    s[11] = s[10];
+    s[comb::kPreviousDelay] = s[comb::kTargetDelay];
     if (delay > kMaxDelay) delay = kMaxDelay;
-    s[10] = delay;
+    s[comb::kTargetDelay] = delay;
     // The samples run since the previous design become the crossfade length.
-    s[12] = s[14];
-    s[14] = 0.0f;
+    s[comb::kFadeLength] = s[comb::kFadeCounter];
+    s[comb::kFadeCounter] = 0.0f;
 
     const float u = 1.0f - r;
     const float combFeedback = (1.0f - u * u) * 0.99f;
@@ -461,24 +457,24 @@ FilterKernel Designer::delayLine(int32_t id) {
     switch (id) {
         case 32: {
             const float u3 = u * u * u;
-            const float fb = std::max(0.0f, 1.0f + (u3 * ((0.1f * s[10]) / sr)) * -44100.0f);
-            s[15] = fb;
+            const float fb = std::max(0.0f, 1.0f + (u3 * ((0.1f * s[comb::kTargetDelay]) / sr)) * -44100.0f);
+            s[comb::kFeedback] = fb;
             s[kGain] = (1.0f - 0.9f * fb) * 0.8f;
             s[kClass] = static_cast<float>(kClassResonator);
             return calcFilterResonator;
         }
         case 33:
-            s[15] = combFeedback;
+            s[comb::kFeedback] = combFeedback;
             s[kGain] = combGain * 1.5f;
             s[kClass] = static_cast<float>(kClassComb2);
             return calcFilterComb2Stage;
         case 34:
-            s[15] = combFeedback;
+            s[comb::kFeedback] = combFeedback;
             s[kGain] = combGain * 0.7f;
             s[kClass] = static_cast<float>(kClassCombMulti);
             return calcFilterComb3Stage;
         case 64:
-            s[15] = combFeedback;
+            s[comb::kFeedback] = combFeedback;
             s[kGain] = combGain * 0.5f;
             s[kClass] = static_cast<float>(kClassCombMulti);
             return calcFilterComb5Stage;
@@ -493,17 +489,17 @@ FilterKernel Designer::diffuse(int32_t id) {
     const DiffuseTable& table = kDiffuse[id - 56];
     float size = ((c + 0.02f) * sr) * 0.25f;
     if (size > kMaxDelay) size = kMaxDelay;
-    s[10] = size;
-    s[12] = static_cast<float>(table.taps);
+    s[diffuse::kSize] = size;
+    s[diffuse::kTapCount] = static_cast<float>(table.taps);
     // 64-bit product: the same quotient as 32-bit arithmetic for every size the
     // design can reach, and defined for the sizes a negative rate produces.
     const int64_t whole = truncToInt32(size);
     for (int32_t k = 0; k < table.taps; ++k) {
-        s[kTapTable + k] = static_cast<float>((whole * static_cast<int64_t>(table.times[k])) / 32767);
+        s[diffuse::kTapTable + k] = static_cast<float>((whole * static_cast<int64_t>(table.times[k])) / 32767);
     }
-    s[13] = table.level;
-    s[11] = (table.feedbackScale * r) / static_cast<float>(table.taps);
-    s[14] = (1.0f / sr) * 38400.0f;
+    s[diffuse::kLevel] = table.level;
+    s[diffuse::kFeedback] = (table.feedbackScale * r) / static_cast<float>(table.taps);
+    s[diffuse::kDamping] = (1.0f / sr) * 38400.0f;
     s[kGain] = 2.0f;
     s[kClass] = static_cast<float>(kClassDiffuse);
     return calcFilterDiffuseDelay;

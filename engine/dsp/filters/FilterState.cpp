@@ -20,23 +20,23 @@ void zeroSlots(float* state, int32_t first, int32_t last) { std::fill(state + fi
 // [audio thread, or the editor's thread on its own block]
 void calcNone(float*, int32_t, float*) {}
 
-// Copies the header (slots 0-9) and the coefficient slots of src's class; the
-// running state of dst (history, write index, lines) is left alone. Classes
-// outside 0..15 copy the header only.
+// Copies the header and the coefficient slots of src's class; the running
+// state of dst (history, write index, lines) is left alone. Classes outside
+// 0..15 copy the header only.
 // [audio thread, or the editor's thread on its own blocks]
 void copyFilterCoefs(const float* src, float* dst) {
-    copySlots(src, dst, 0, 9);
+    copySlots(src, dst, 0, kHeaderLast);
     const int32_t c = kernelClassOf(src);
     switch (c) {
         case kClassBiquadSerial:
         case kClassBiquadParallel:
         case kClassBiquadPhaser:
-            copySlots(src, dst, 10, 14);
-            copySlots(src, dst, 20, 24);
+            copySlots(src, dst, biquad::kStage1, biquad::kStage1 + biquad::kCoefCount - 1);
+            copySlots(src, dst, biquad::kStage2, biquad::kStage2 + biquad::kCoefCount - 1);
             break;
         case kClassSvf:
         case kClassSvfSpare:
-            copySlots(src, dst, 10, 14);
+            copySlots(src, dst, kCoefFirst, svf::kCoefLast);
             break;
         case kClassResonator:
         case kClassComb2:
@@ -46,18 +46,19 @@ void copyFilterCoefs(const float* src, float* dst) {
         case kClassDelay:
         case kClassLadderSpare:
         case kClassAnalogLadder:
-            copySlots(src, dst, 10, 17);
+            copySlots(src, dst, kCoefFirst, kCoefLast);
             break;
         case kClassAm:
         case kClassResample:
-            copySlots(src, dst, 10, 11);
+            static_assert(am::kCoefLast == resample::kCoefLast);
+            copySlots(src, dst, kCoefFirst, am::kCoefLast);
             break;
         case kClassDiffuse: {
-            copySlots(src, dst, 10, 14);
-            // The tap count is bounded by the tap table (slots 30..59), so a
-            // corrupt count cannot copy past it.
-            const int32_t taps = std::clamp(truncToInt32(src[12]), 0, kMaxTaps);
-            if (taps > 0) copySlots(src, dst, kTapTable, kTapTable + taps - 1);
+            copySlots(src, dst, kCoefFirst, diffuse::kCoefLast);
+            // The tap count is bounded by the tap table, so a corrupt count
+            // cannot copy past it.
+            const int32_t taps = std::clamp(truncToInt32(src[diffuse::kTapCount]), 0, diffuse::kMaxTaps);
+            if (taps > 0) copySlots(src, dst, diffuse::kTapTable, diffuse::kTapTable + taps - 1);
             break;
         }
         default:
@@ -65,40 +66,43 @@ void copyFilterCoefs(const float* src, float* dst) {
     }
 }
 
-// Zeroes the running state of the block's class: biquads 30-42, state-variable
-// and resampling 20-22, AM 20, ladders 20-33, delay-line kinds 20 through the
-// end of line L (32807), diffuse delay 20 through the end of line R (36767).
-// Coefficient slots (10-17) are never cleared, so the crossfade counter in 14
-// survives. Classes above 14 or negative clear nothing.
+// Zeroes the running state of the block's class: the biquads' partial sums,
+// the state-variable and resampling values, the AM phase, the ladders' stages
+// (not the analog ladder's noise filters), the delay-line kinds from their
+// write index through the end of their line, the diffuse delay from its write
+// index through the end of its line (the tap table with it). The coefficient
+// slots are never cleared, so the crossfade counter survives. Classes above 14
+// or negative clear nothing.
 // [audio thread, or the editor's thread on its own block]
 void clearFilterState(float* state) {
     switch (kernelClassOf(state)) {
         case kClassBiquadSerial:
         case kClassBiquadParallel:
         case kClassBiquadPhaser:
-            zeroSlots(state, 30, 42);
+            zeroSlots(state, biquad::kStage1State, biquad::kStage2State + biquad::kStateCount - 1);
             break;
         case kClassSvf:
         case kClassResample:
-            zeroSlots(state, 20, 22);
+            static_assert(svf::kStateLast == resample::kStateLast);
+            zeroSlots(state, kStateFirst, svf::kStateLast);
             break;
         case kClassAm:
-            zeroSlots(state, 20, 20);
+            zeroSlots(state, am::kPhase, am::kPhase);
             break;
         case kClassLadder:
         case kClassLadderSpare:
         case kClassAnalogLadder:
-            zeroSlots(state, 20, 33);
+            zeroSlots(state, kStateFirst, ladder::kStateLast);
             break;
         case kClassResonator:
         case kClassComb2:
         case kClassCombMulti:
         case kClassFm:
         case kClassDelay:
-            zeroSlots(state, 20, kLine + kLineLength - 1);
+            zeroSlots(state, kStateFirst, kLine + kLineLength - 1);
             break;
         case kClassDiffuse:
-            zeroSlots(state, 20, kDiffuseLine + kLineLength - 1);
+            zeroSlots(state, kStateFirst, kDiffuseLine + kLineLength - 1);
             break;
         default:
             break;

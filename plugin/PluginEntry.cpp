@@ -6,17 +6,23 @@
 #include "engine/VornAudio.h"
 #include "platform/vst/VstMain.h"
 
-AudioEffect* createEffectInstance(audioMasterCallback audioMaster) { return new VornAudio(audioMaster, makeVornEditor); }
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+    return new VornAudio(audioMaster, makeVornEditor);
+}
 
 #define CORDANE_EXPORT extern "C" __attribute__((visibility("default")))
 
 // [main thread] The VST 2.4 entry.
-CORDANE_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster) { return vstPluginMain(audioMaster); }
+CORDANE_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
+    return vstPluginMain(audioMaster, createEffectInstance);
+}
 
 // [main thread] The older entry name of Mac hosts.
-CORDANE_EXPORT AEffect* main_macho(audioMasterCallback audioMaster) { return vstPluginMain(audioMaster); }
+CORDANE_EXPORT AEffect* main_macho(audioMasterCallback audioMaster) {
+    return vstPluginMain(audioMaster, createEffectInstance);
+}
 
 // [main thread] The older entry name some Linux hosts still look up. C++
 // reserves the name `main`, so the symbol is given by an assembler label.
 CORDANE_EXPORT AEffect* legacyMainEntry(audioMasterCallback audioMaster) __asm__("main");
-AEffect* legacyMainEntry(audioMasterCallback audioMaster) { return vstPluginMain(audioMaster); }
+AEffect* legacyMainEntry(audioMasterCallback audioMaster) { return vstPluginMain(audioMaster, createEffectInstance); }
