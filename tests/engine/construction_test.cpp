@@ -65,9 +65,7 @@ TEST(Construction, EveryProgramHoldsItsFactoryPreset) {
     const FactoryPresetRecord* presets = Traits::factoryPresets();
     for (int32_t p = 0; p < kNumPrograms; ++p) {
         EXPECT_STREQ(engine->programs[p].name, presets[p].name) << p;
-        if (p > 0) {
-            EXPECT_EQ(std::memcmp(engine->programs[p].values, Traits::defaultPatch(), sizeof(float) * 48), 0);
-        }
+        EXPECT_EQ(std::memcmp(engine->programs[p].values, presets[p].values, sizeof(float) * kNumParams), 0) << p;
     }
 }
 

@@ -9,6 +9,7 @@ using Arguments = std::vector<std::string>;
 
 int infoCommand(const Arguments& args);
 int renderCommand(const Arguments& args);
+int renderAllCommand(const Arguments& args);
 int editorCommand(const Arguments& args);
 int programCommand(const Arguments& args);
 int bankCommand(const Arguments& args);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "OfflineRender.h"
 #include "PluginHost.h"
 #include "WavFile.h"
 
@@ -64,13 +65,6 @@ constexpr char kHelp[] =
     "  cordane-host render Cordane3.so demo.wav --note 48:100:0:3 --note 55:100:0:3 --length 5\n"
     "  cordane-host render Cordane3FX.so out.wav --input in.wav --program 19 --param DryWet=0.5\n"
     "  cordane-host render Cordane3FX.so out.wav --input in.wav --tempo 96 --position 16 --stopped\n";
-
-// One MIDI message at a frame; at the same frame note-offs come first, note-ons last.
-struct TimedMessage {
-    int64_t frame;
-    int32_t rank;
-    PluginHost::MidiMessage message;
-};
 
 struct Note {
     int32_t note, velocity;
@@ -229,8 +223,6 @@ bool parseArguments(const Arguments& args, Options* o) {
     return true;
 }
 
-int64_t frameAt(double seconds, double rate) { return static_cast<int64_t>(std::llround(seconds * rate)); }
-
 // The parameter a --param names: an index 0..47 or a parameter name (any case).
 int32_t parameterIndex(PluginHost& host, const std::string& name) {
     const int32_t count = host.effect()->numParams;
@@ -274,87 +266,44 @@ int renderCommand(const Arguments& args) {
     if (o.program >= effect->numPrograms)
         return failWith(2, "--program must lie in 0.." + std::to_string(effect->numPrograms - 1));
 
-    // The timeline of MIDI messages.
-    std::vector<TimedMessage> timeline;
-    double lastTime = 0.0;
-    for (const Note& n : o.notes) {
-        const auto note = static_cast<uint8_t>(n.note);
-        timeline.push_back({frameAt(n.start, o.rate), 2, {0x90, note, static_cast<uint8_t>(n.velocity)}});
-        timeline.push_back({frameAt(n.start + n.length, o.rate), 0, {0x80, note, 0}});
-        lastTime = std::max(lastTime, n.start + n.length);
-    }
-    for (const auto& [time, message] : o.events) {
-        timeline.push_back({frameAt(time, o.rate), 1, message});
-        lastTime = std::max(lastTime, time);
-    }
-    std::stable_sort(timeline.begin(), timeline.end(), [](const TimedMessage& a, const TimedMessage& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
-    });
-
-    int64_t total = 0;
-    if (o.length > 0.0)
-        total = frameAt(o.length, o.rate);
-    else if (takesInput)
-        total = input.frames();
-    else
-        total = frameAt(lastTime + 2.0, o.rate);
-    if (total <= 0) return failWith(2, "nothing to render: the length is 0 samples");
-
-    host->open(static_cast<float>(o.rate), o.block);
-    host->dispatch(effSetProgram, 0, o.program);
+    OfflineRender job;
+    job.sampleRate = o.rate;
+    job.blockSize = o.block;
+    job.program = o.program;
     for (const auto& [name, value] : o.params) {
         const int32_t index = parameterIndex(*host, name);
         if (index < 0) return failWith(2, "no parameter named '" + name + "'");
-        host->setParameter(index, static_cast<float>(value));
+        job.parameters.emplace_back(index, static_cast<float>(value));
     }
-    if (o.timeInfo)
-        host->setTimeInfo(o.tempo, o.position, o.playing, o.rate);
+    double lastTime = 0.0;
+    for (const Note& n : o.notes) {
+        job.addNote(n.note, n.velocity, n.start, n.length);
+        lastTime = std::max(lastTime, n.start + n.length);
+    }
+    for (const auto& [time, message] : o.events) {
+        job.addControl(time, message);
+        lastTime = std::max(lastTime, time);
+    }
+    if (!o.timeInfo)
+        job.transport = OfflineRender::Transport::NoTimeInfo;
+    else if (!o.playing)
+        job.transport = OfflineRender::Transport::Stopped;
+    job.tempo = o.tempo;
+    job.position = o.position;
+    if (takesInput) job.input = &input;
+
+    if (o.length > 0.0)
+        job.frames = job.frameAt(o.length);
+    else if (takesInput)
+        job.frames = input.frames();
     else
-        host->clearTimeInfo();
+        job.frames = job.frameAt(lastTime + 2.0);
+    if (job.frames <= 0) return failWith(2, "nothing to render: the length is 0 samples");
 
-    const auto block = static_cast<size_t>(o.block);
-    std::vector<float> inLeft(block), inRight(block), outLeft(block), outRight(block);
-    float* inputs[2] = {inLeft.data(), inRight.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-    AudioData result;
-    result.sampleRate = static_cast<int32_t>(o.rate);
-    result.channels = 2;
-    result.samples.reserve(static_cast<size_t>(total) * 2);
-
-    size_t next = 0;
-    double peak = 0.0;
-    bool finite = true;
-    for (int64_t position = 0; position < total; position += o.block) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(o.block, total - position));
-
-        std::vector<PluginHost::MidiMessage> messages;
-        for (; next < timeline.size() && timeline[next].frame < position + n; ++next) {
-            PluginHost::MidiMessage m = timeline[next].message;
-            m.deltaFrames = static_cast<int32_t>(std::max<int64_t>(0, timeline[next].frame - position));
-            messages.push_back(m);
-        }
-        if (!messages.empty()) host->sendMidi(messages);
-
-        for (int32_t i = 0; i < n; ++i) {
-            const int64_t frame = position + i;
-            float l = 0.0f, r = 0.0f;
-            if (takesInput && frame < input.frames()) {
-                const size_t at = static_cast<size_t>(frame) * static_cast<size_t>(input.channels);
-                l = input.samples[at];
-                r = input.channels > 1 ? input.samples[at + 1] : l;
-            }
-            inLeft[static_cast<size_t>(i)] = l;
-            inRight[static_cast<size_t>(i)] = r;
-        }
-        host->processBlock(inputs, outputs, n);
-        for (int32_t i = 0; i < n; ++i) {
-            for (const float v : {outLeft[static_cast<size_t>(i)], outRight[static_cast<size_t>(i)]}) {
-                if (!std::isfinite(v)) finite = false;
-                peak = std::max(peak, static_cast<double>(std::fabs(v)));
-                result.samples.push_back(v);
-            }
-        }
-    }
+    const RenderedAudio rendered = renderOffline(*host, job);
+    const AudioData& result = rendered.audio;
+    const double peak = rendered.peak;
+    const bool finite = rendered.finite;
 
     if (!writeWav(o.output, result, &error)) return failWith(1, error);
     std::printf("%s: %lld frames, 2 channels, %d Hz, peak %.4f\n", o.output.c_str(),
