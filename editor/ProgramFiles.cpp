@@ -310,6 +310,27 @@ bool saveCommand(VornEditor& editor, FileKind kind) {
 
 }  // namespace
 
+// The one place where the file buttons reach these commands, on a press; the
+// commands' results are not used (what they did shows in the window).
+void VornEditor::fileCommand(int32_t tag) {
+    switch (tag) {
+        case kTagLoadProgram:
+            fxpLoad();
+            break;
+        case kTagSaveProgram:
+            fxpSave();
+            break;
+        case kTagLoadBank:
+            fxbLoad();
+            break;
+        case kTagSaveBank:
+            fxbSave();
+            break;
+        default:
+            break;
+    }
+}
+
 bool VornEditor::fxpLoad() { return loadCommand(*this, FileKind::Program); }
 bool VornEditor::fxpSave() { return saveCommand(*this, FileKind::Program); }
 bool VornEditor::fxbLoad() { return loadCommand(*this, FileKind::Bank); }

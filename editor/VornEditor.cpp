@@ -116,6 +116,15 @@ VornAudio* VornEditor::engine() const { return static_cast<VornAudio*>(effect); 
 // counted and waits for it to finish; only then is the frame deleted. The
 // updating thread never waits; the main thread waits at most for one control
 // store. open sets the flag only after every control pointer is written.
+//
+// Every other path that touches a control runs on the main thread, the thread
+// of open and close, so none can overlap a close: idle with the response
+// curve and the LEDs, the commands of valueChanged (inside the frame's own
+// event dispatch), and the parameter writes those commands make, which come
+// back through the engine into setParameter on the same thread. The audio
+// thread reaches the editor only through setParameter (learned controllers,
+// program changes); there it makes one atomic count, one flag read and
+// lock-free control stores, and never waits or locks.
 void VornEditor::shutUpdates() {
     editorOpen.store(false, std::memory_order_seq_cst);
     while (updatesInFlight.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
@@ -138,13 +147,6 @@ void VornEditor::setParameter(int32_t index, float value) {
         }
     }
     updatesInFlight.fetch_sub(1, std::memory_order_seq_cst);
-}
-
-void VornEditor::idle() { AEffGUIEditor::idle(); }
-
-void VornEditor::valueChanged(CDrawContext* context, CControl* control) {
-    (void)context;
-    (void)control;
 }
 
 bool VornEditor::saveImage(const char* pngPath) { return frame != nullptr && pngPath != nullptr && frame->savePng(pngPath); }

@@ -22,8 +22,11 @@
 #include "editor/ProgramFiles.h"
 #include "engine/EditorFiles.h"
 #include "engine/EditorPicture.h"
+#include "engine/EditorScript.h"
 #include "engine/Parameters.h"
+#include "editor/ResponseCurve.h"
 #include "engine/Programs.h"
+#include "engine/dsp/DspRandom.h"
 #include "engine/dsp/filters/Filter.h"
 #include "platform/vstgui/AEffGUIEditor.h"
 #include "platform/vstgui/CControls.h"
@@ -40,16 +43,23 @@ class CSplashScreen;
 class CScope;
 class VornAudio;
 
+// The mouse-button state that arms MIDI learn on a knob or step button: the
+// primary button with Shift and Ctrl (the kit's kControl), nothing else.
+inline constexpr long kLearnGesture = kLButton | kShift | kControl;
+static_assert(kLearnGesture == 25);
+
 inline constexpr int32_t kNumKnobs = 15;
 inline constexpr int32_t kNumMenus = 16;
 inline constexpr int32_t kNumRockers = 5;
 inline constexpr int32_t kNumKickButtons = 4;
 inline constexpr int32_t kNumFileButtons = 4;
-inline constexpr int32_t kImpulseLength = 256;
-inline constexpr int32_t kResponseColumns = 134;
 inline constexpr int32_t kMenuItemsPerColumn = 24;
 
-class VornEditor : public AEffGUIEditor, public CControlListener, public EditorPicture, public EditorFiles {
+class VornEditor : public AEffGUIEditor,
+                   public CControlListener,
+                   public EditorPicture,
+                   public EditorScript,
+                   public EditorFiles {
 public:
     // [main thread] Registers with the engine, loads the bitmaps, sets the
     // window rectangle to bitmap 128's size.
@@ -70,8 +80,16 @@ public:
     void setParameter(int32_t index, float value) override;
     // [main thread] Listener of every control.
     void valueChanged(CDrawContext* context, CControl* control) override;
+    // [main thread] Recomputes the filter-response curve from the engine's
+    // current filter settings and hands it to the display view while the
+    // window is open and the credits are not shown. Allocates nothing.
+    void calcImpulseRespone();
     // [main thread] Writes the open window's picture as PNG; false when closed.
     bool saveImage(const char* pngPath) override;
+    // [main thread] A scripted mouse event through the frame's event path.
+    bool scriptMouse(const ScriptMouseEvent& event) override;
+    // [main thread] The display's response-curve heights.
+    bool scriptResponse(int32_t* heights) override;
 
     // ---- control builders (used by open) ----
     void addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long value);
@@ -150,10 +168,15 @@ public:
     float impulseB[kImpulseLength] = {};
     std::unique_ptr<float[]> displayFilter;
     dsp::FilterKernel displayKernel = nullptr;
+    // The response display's own generator state (the analog ladder's noise),
+    // bound to the main thread while the curve is computed.
+    dsp::DspRandomState displayRandom;
 
-    // The program clipboard of the copy and paste buttons.
+    // The program clipboard of the copy and paste buttons; empty until the
+    // first copy.
     float clipboardParams[kNumParams] = {};
     char clipboardName[kProgramNameSize] = {};
+    bool clipboardFilled = false;
 
     // The editor's random generator (step LEDs at opening, random patch).
     uint32_t randomState;
@@ -162,6 +185,15 @@ public:
     std::atomic<int32_t> updatesInFlight{0};
 
 private:
+    // One draw of the editor's generator times `scale`.
+    float randomDraw(float scale);
+    // The random patch's 48 plain parameter writes (39 draws).
+    void randomPatch();
+    // Program-menu entries from the engine's program names.
+    void refreshProgramNames();
+    // The program and bank file command of a file button (on its press).
+    void fileCommand(int32_t tag);
+
     // Clears editorOpen and waits until no update from another thread can
     // still be touching a control.
     void shutUpdates();

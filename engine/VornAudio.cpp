@@ -4,6 +4,7 @@
 
 #include "engine/EditorFiles.h"
 #include "engine/EditorPicture.h"
+#include "engine/EditorScript.h"
 #include "engine/dsp/FastMath.h"
 #include "platform/settings/SettingsFolder.h"
 
@@ -165,6 +166,12 @@ intptr_t VornAudio::vendorSpecific(int32_t index, intptr_t value, void* ptr, flo
     if (value == kVendorSaveEditorImage) {
         auto* picture = dynamic_cast<EditorPicture*>(editor);
         return picture != nullptr && picture->saveImage(static_cast<const char*>(ptr)) ? 1 : 0;
+    }
+    if (value == kVendorEditorMouse || value == kVendorEditorResponse) {
+        auto* script = dynamic_cast<EditorScript*>(editor);
+        if (script == nullptr) return 0;
+        if (value == kVendorEditorMouse) return script->scriptMouse(*static_cast<const ScriptMouseEvent*>(ptr)) ? 1 : 0;
+        return script->scriptResponse(static_cast<int32_t*>(ptr)) ? 1 : 0;
     }
     if (value < INT32_MIN || value > INT32_MAX) return 0;
     auto* files = dynamic_cast<EditorFiles*>(editor);

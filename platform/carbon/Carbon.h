@@ -5,6 +5,7 @@
 #include "platform/carbon/CarbonEvents.h"
 #include "platform/carbon/Files.h"
 #include "platform/carbon/HIGeometry.h"
+#include "platform/carbon/LaunchServices.h"
 #include "platform/carbon/MacWindows.h"
 #include "platform/carbon/Navigation.h"
 #include "platform/carbon/OSUtils.h"

@@ -22,8 +22,14 @@ inline void PrintTo(const CRect& r, std::ostream* os) {
 
 namespace editortest {
 
+// The scripted host comes first: it is bound to the thread before the
+// engine is made and stays bound until after the engine is gone.
 struct EditorBench {
+    testsupport::ScopedHost scoped;
     std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
+
+    // What the plug-in asked of the host.
+    testsupport::ScriptedHost& host() { return scoped.host; }
 
     VornEditor* editor() const { return static_cast<VornEditor*>(engine->getEditor()); }
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {

@@ -7,6 +7,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/EditorPicture.h"
+#include "engine/EditorScript.h"
 
 namespace {
 
@@ -96,11 +97,14 @@ TEST(Identity, StringsVersionCategoryAndCapabilities) {
 }
 
 TEST(Identity, VendorRequestsWithoutAnEditorAnswerZero) {
-    // The editor's picture needs an editor that draws one; an engine without
-    // an editor, and every request it does not know, answer 0.
+    // The editor's picture and scripted sessions need an editor that takes
+    // them; an engine without an editor, and every request it does not know,
+    // answer 0.
     auto engine = makeEngine();
     AEffect* e = engine->getAeffect();
     char path[] = "/nonexistent/picture.png";
+    ScriptMouseEvent mouse{0, 10, 10, 1};
+    int32_t heights[kScriptResponseColumns] = {};
     struct Case {
         int32_t index;
         intptr_t value;
@@ -111,6 +115,8 @@ TEST(Identity, VendorRequestsWithoutAnEditorAnswerZero) {
         {kVendorCordane, kVendorSaveEditorImage, nullptr},
         {kVendorCordane, 0, path},
         {0, kVendorSaveEditorImage, path},
+        {kVendorCordane, kVendorEditorMouse, &mouse},
+        {kVendorCordane, kVendorEditorResponse, heights},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(e->dispatcher(e, effVendorSpecific, c.index, c.value, c.ptr, 0.0f), 0)

@@ -6,6 +6,7 @@
 // alone, as a host that offers nothing else.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/vst/VstAbi.h"
 
@@ -17,6 +18,11 @@ struct ScriptedHost {
     int timeRequests = 0;
     int transportRequests = 0;  // time requests that ask for the transport state
     int automateCalls = 0;
+    struct Automation {
+        int32_t index;
+        float value;
+    };
+    std::vector<Automation> automations;  // every audioMasterAutomate, in order
     int updateDisplayCalls = 0;
     int wantMidiCalls = 0;
 
@@ -25,7 +31,7 @@ struct ScriptedHost {
         return host;
     }
     // [any thread] The callback to construct a plug-in with.
-    static intptr_t callback(AEffect*, int32_t opcode, int32_t, intptr_t value, void*, float) {
+    static intptr_t callback(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float opt) {
         ScriptedHost* host = current();
         if (opcode == audioMasterVersion) return kVstVersion;
         if (host == nullptr) return 0;
@@ -36,6 +42,7 @@ struct ScriptedHost {
                 return host->hasTime ? reinterpret_cast<intptr_t>(&host->time) : 0;
             case audioMasterAutomate:
                 ++host->automateCalls;
+                host->automations.push_back({index, opt});
                 return 0;
             case audioMasterUpdateDisplay:
                 ++host->updateDisplayCalls;

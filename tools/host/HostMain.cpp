@@ -17,7 +17,8 @@ constexpr Command kCommands[] = {
     {"info", infoCommand, "info PLUGIN.so                 identity, parameters and programs"},
     {"render", renderCommand, "render PLUGIN.so OUT.wav ...   render notes or a WAV input offline (--help)"},
     {"render-all", renderAllCommand, "render-all PLUGIN.so FOLDER    render every program into WAV files (--help)"},
-    {"editor", editorCommand, "editor PLUGIN.so --png OUT.png  save the editor's picture ([--window] [--idles N])"},
+    {"editor", editorCommand,
+     "editor PLUGIN.so ...           open the editor, play mouse actions, save or print it (--help)"},
     {"program", programCommand, "program save|load PLUGIN.so FILE.fxp  write or read the current program"},
     {"bank", bankCommand, "bank save|load PLUGIN.so FILE.fxb     write or read every program"},
 };

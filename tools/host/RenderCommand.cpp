@@ -7,10 +7,7 @@
 // updated after every block. The result is written as a stereo 32-bit float
 // WAV file.
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +17,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "HostOptions.h"
 #include "OfflineRender.h"
 #include "PluginHost.h"
 #include "WavFile.h"
@@ -66,10 +64,7 @@ constexpr char kHelp[] =
     "  cordane-host render Cordane3FX.so out.wav --input in.wav --program 19 --param DryWet=0.5\n"
     "  cordane-host render Cordane3FX.so out.wav --input in.wav --tempo 96 --position 16 --stopped\n";
 
-struct Note {
-    int32_t note, velocity;
-    double start, length;
-};
+using namespace hostoptions;
 
 struct Options {
     std::string plugin, output, input;
@@ -97,60 +92,6 @@ int failWith(int status, const std::string& message) {
     return status;
 }
 
-bool parseNumber(const std::string& text, double* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == nullptr || *end != 0 || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
-bool parseInteger(const std::string& text, int32_t low, int32_t high, int32_t* value) {
-    double v = 0.0;
-    if (!parseNumber(text, &v) || v != std::floor(v) || v < low || v > high) return false;
-    *value = static_cast<int32_t>(v);
-    return true;
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
-
-bool parseTime(const std::string& text, double* seconds) { return parseNumber(text, seconds) && *seconds >= 0.0; }
-
-bool parseNote(const std::string& text, Note* note) {
-    const auto p = split(text, ':');
-    return p.size() == 4 && parseInteger(p[0], 0, 127, &note->note) && parseInteger(p[1], 1, 127, &note->velocity) &&
-           parseTime(p[2], &note->start) && parseNumber(p[3], &note->length) && note->length > 0.0;
-}
-
-bool parseController(const std::string& text, double* time, PluginHost::MidiMessage* message) {
-    const auto p = split(text, ':');
-    int32_t controller = 0, value = 0;
-    if (p.size() != 3 || !parseTime(p[0], time) || !parseInteger(p[1], 0, 127, &controller) ||
-        !parseInteger(p[2], 0, 127, &value))
-        return false;
-    *message = {0xB0, static_cast<uint8_t>(controller), static_cast<uint8_t>(value)};
-    return true;
-}
-
-bool parseProgramChange(const std::string& text, double* time, PluginHost::MidiMessage* message) {
-    const auto p = split(text, ':');
-    int32_t program = 0;
-    if (p.size() != 2 || !parseTime(p[0], time) || !parseInteger(p[1], 0, 127, &program)) return false;
-    *message = {0xC0, static_cast<uint8_t>(program), 0};
-    return true;
-}
-
 bool parseArguments(const Arguments& args, Options* o) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -175,12 +116,10 @@ bool parseArguments(const Arguments& args, Options* o) {
         } else if (a == "--program") {
             if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
         } else if (a == "--param") {
-            const size_t eq = v.find('=');
-            double value = 0.0;
-            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), &value) || value < 0.0 ||
-                value > 1.0)
+            std::pair<std::string, double> setting;
+            if (!parseParamSetting(v, &setting))
                 return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->params.emplace_back(v.substr(0, eq), value);
+            o->params.push_back(setting);
         } else if (a == "--note") {
             Note note{};
             if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
@@ -223,16 +162,6 @@ bool parseArguments(const Arguments& args, Options* o) {
     return true;
 }
 
-// The parameter a --param names: an index 0..47 or a parameter name (any case).
-int32_t parameterIndex(PluginHost& host, const std::string& name) {
-    const int32_t count = host.effect()->numParams;
-    int32_t index = 0;
-    if (parseInteger(name, 0, count - 1, &index)) return index;
-    for (int32_t i = 0; i < count; ++i)
-        if (strcasecmp(host.parameterName(i).c_str(), name.c_str()) == 0) return i;
-    return -1;
-}
-
 }  // namespace
 
 int renderCommand(const Arguments& args) {
@@ -258,7 +187,7 @@ int renderCommand(const Arguments& args) {
         if (o.rate == 0.0) o.rate = input.sampleRate;
         if (static_cast<int32_t>(o.rate) != input.sampleRate || o.rate != std::floor(o.rate))
             return failWith(2, "the input runs at " + std::to_string(input.sampleRate) +
-                        " Hz; give that --rate (nothing is resampled)");
+                                   " Hz; give that --rate (nothing is resampled)");
     } else if (!o.input.empty()) {
         return failWith(2, "this plug-in is an instrument and takes no --input");
     }
