@@ -25,6 +25,9 @@ struct EditionTraits<Edition::Instrument> {
     static constexpr bool kIsSynth = true;
     static constexpr const FactoryPresetRecord* factoryPresets() { return instrumentFactoryPresets.data(); }
     static constexpr const float* defaultPatch() { return resetpatchVSTI; }
+    // The Audio Unit face: a music device, with its Carbon view.
+    static constexpr int32_t kAudioUnitType = fourCharCode("aumu");
+    static constexpr int32_t kViewSubtype = fourCharCode("KVDW");
 };
 
 template <>
@@ -36,7 +39,15 @@ struct EditionTraits<Edition::Effect> {
     static constexpr bool kIsSynth = false;
     static constexpr const FactoryPresetRecord* factoryPresets() { return effectFactoryPresets.data(); }
     static constexpr const float* defaultPatch() { return resetpatchFX; }
+    // The Audio Unit face: an effect that takes MIDI, with its Carbon view.
+    static constexpr int32_t kAudioUnitType = fourCharCode("aufx");
+    static constexpr int32_t kViewSubtype = fourCharCode("KVDR");
 };
 
 using Traits = EditionTraits<kEdition>;
 inline constexpr int32_t kNumPrograms = Traits::kNumPrograms;
+
+// The Audio Unit components of both editions: the unit's subtype is the
+// edition's unique ID; the maker's code and the components' version (3.3.0).
+inline constexpr int32_t kAudioUnitManufacturer = fourCharCode("Pvlr");
+inline constexpr int32_t kAudioUnitVersion = 0x00030300;

@@ -17,7 +17,7 @@ inline constexpr uint32_t kCarbonHostServicesMagic = 0x43424E31;  // 'CBN1'
 #define kCarbonHostServicesSymbol "CarbonHostServices"
 
 struct CarbonHostServicesRecord {
-    uint32_t magic;             // kCarbonHostServicesMagic
+    uint32_t magic;  // kCarbonHostServicesMagic
     EventLoopRef mainEventLoop;  // the loop the host runs
     void (*sysBeep)(void* context, SInt16 duration);
     void* context;

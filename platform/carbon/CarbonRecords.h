@@ -11,10 +11,10 @@
 
 namespace carbon_detail {
 
-inline constexpr uint32_t kLoopMagic = 0x4C4F4F31;    // 'LOO1'
-inline constexpr uint32_t kTimerMagic = 0x54494D31;   // 'TIM1'
+inline constexpr uint32_t kLoopMagic = 0x4C4F4F31;  // 'LOO1'
+inline constexpr uint32_t kTimerMagic = 0x54494D31;  // 'TIM1'
 inline constexpr uint32_t kWindowMagic = 0x57494E31;  // 'WIN1'
-inline constexpr uint32_t kViewMagic = 0x56494531;    // 'VIE1'
+inline constexpr uint32_t kViewMagic = 0x56494531;  // 'VIE1'
 
 inline constexpr int64_t kNever = INT64_MAX;
 
@@ -24,7 +24,7 @@ struct OpaqueEventLoopTimerRef {
     uint32_t magic;
     EventLoopRef loop;
     EventLoopTimerRef next;
-    int64_t fireAt;    // nanoseconds of loop time; kNever once a one-shot timer has fired
+    int64_t fireAt;  // nanoseconds of loop time; kNever once a one-shot timer has fired
     int64_t interval;  // nanoseconds; 0: once
     EventLoopTimerUPP procedure;
     void* userData;

@@ -35,7 +35,8 @@ EventLoopRef moduleLoop() {
 
 const CarbonHostServicesRecord* CarbonGetHostServices() {
     static const CarbonHostServicesRecord* const services = []() -> const CarbonHostServicesRecord* {
-        const auto* record = static_cast<const CarbonHostServicesRecord*>(dlsym(RTLD_DEFAULT, kCarbonHostServicesSymbol));
+        const auto* record =
+            static_cast<const CarbonHostServicesRecord*>(dlsym(RTLD_DEFAULT, kCarbonHostServicesSymbol));
         return record != nullptr && record->magic == kCarbonHostServicesMagic ? record : nullptr;
     }();
     return services;

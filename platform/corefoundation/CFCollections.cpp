@@ -37,8 +37,8 @@ bool reserve(const void*** const* arrays, int arrayCount, CFIndex* capacity, CFI
 }  // namespace
 
 const CFArrayCallBacks kCFTypeArrayCallBacks = {0, typeRetain, typeRelease, nullptr, typeEqual};
-const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0, typeRetain, typeRelease, nullptr, typeEqual,
-                                                                typeHash};
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0,       typeRetain, typeRelease,
+                                                                nullptr, typeEqual,  typeHash};
 const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0, typeRetain, typeRelease, nullptr, typeEqual};
 
 // ---- arrays ----
@@ -138,8 +138,7 @@ void putValue(__CFDictionary* d, const void* key, const void* value, bool replac
 
 CFTypeID CFDictionaryGetTypeID() { return kDictionaryType; }
 
-CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex,
-                                                 const CFDictionaryKeyCallBacks* keyCallBacks,
+CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex, const CFDictionaryKeyCallBacks* keyCallBacks,
                                                  const CFDictionaryValueCallBacks* valueCallBacks) {
     void* memory = std::malloc(sizeof(__CFDictionary));
     if (memory == nullptr) return nullptr;
@@ -166,9 +165,7 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void** keys, 
     return d;
 }
 
-CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary) {
-    return isDictionary(dictionary) ? dictionary->count : 0;
-}
+CFIndex CFDictionaryGetCount(CFDictionaryRef dictionary) { return isDictionary(dictionary) ? dictionary->count : 0; }
 
 Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef dictionary, const void* key, const void** value) {
     if (!isDictionary(dictionary)) return false;
@@ -211,8 +208,7 @@ void CFDictionaryRemoveValue(CFMutableDictionaryRef dictionary, const void* key)
     const void* oldValue = dictionary->values[at];
     const auto tail = static_cast<size_t>(dictionary->count - at - 1);
     std::memmove(static_cast<void*>(dictionary->keys + at), dictionary->keys + at + 1, tail * sizeof(const void*));
-    std::memmove(static_cast<void*>(dictionary->values + at), dictionary->values + at + 1,
-                 tail * sizeof(const void*));
+    std::memmove(static_cast<void*>(dictionary->values + at), dictionary->values + at + 1, tail * sizeof(const void*));
     --dictionary->count;
     if (dictionary->keyCallbacks.release != nullptr) dictionary->keyCallbacks.release(nullptr, oldKey);
     if (dictionary->valueCallbacks.release != nullptr) dictionary->valueCallbacks.release(nullptr, oldValue);

@@ -70,7 +70,7 @@ bool storeReal(void* out, double v) {
         writeAs<T>(out, T{0});
         return false;
     }
-    const auto lo = static_cast<double>(std::numeric_limits<T>::min());    // -2^digits, exact
+    const auto lo = static_cast<double>(std::numeric_limits<T>::min());  // -2^digits, exact
     const double beyond = std::ldexp(1.0, std::numeric_limits<T>::digits);  // max + 1, exact
     if (v < lo || v >= beyond) {
         writeAs<T>(out, v < lo ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max());

@@ -16,7 +16,6 @@
 
 namespace cf_detail {
 
-
 // A new header for a counted object with one reference.
 inline ObjectHeader makeHeader(ObjectType type, uint32_t flags = 0) {
     return ObjectHeader{kObjectMagic, static_cast<uint32_t>(type), 1, flags};
@@ -45,7 +44,7 @@ struct __CFNumber {
     CFNumberType type;  // as created
     Boolean isFloat;
     int64_t integer;  // the value when !isFloat
-    double real;      // the value when isFloat
+    double real;  // the value when isFloat
 };
 
 struct __CFData {
@@ -79,9 +78,9 @@ struct __CFURL {
 
 struct __CFBundle {
     cf_detail::ObjectHeader header;
-    CFURLRef url;           // owned
-    CFDictionaryRef info;   // owned; an empty dictionary when the bundle declares nothing
-    CFStringRef identifier; // borrowed from info, or nullptr
+    CFURLRef url;  // owned
+    CFDictionaryRef info;  // owned; an empty dictionary when the bundle declares nothing
+    CFStringRef identifier;  // borrowed from info, or nullptr
 };
 
 namespace cf_detail {

@@ -63,9 +63,7 @@ void appendBase64(std::string& out, const UInt8* bytes, size_t length, const std
     }
 }
 
-void appendString(std::string& out, CFStringRef s) {
-    appendEscaped(out, s->utf8, static_cast<size_t>(s->byteLength));
-}
+void appendString(std::string& out, CFStringRef s) { appendEscaped(out, s->utf8, static_cast<size_t>(s->byteLength)); }
 
 bool write(std::string& out, CFTypeRef value, int depth) {
     if (depth > kMaxDepth) return false;
@@ -112,8 +110,8 @@ bool write(std::string& out, CFTypeRef value, int depth) {
                 order[static_cast<size_t>(i)] = i;
             }
             std::sort(order.begin(), order.end(), [d](CFIndex x, CFIndex y) {
-                return CFStringCompare(static_cast<CFStringRef>(d->keys[x]), static_cast<CFStringRef>(d->keys[y]),
-                                       0) == kCFCompareLessThan;
+                return CFStringCompare(static_cast<CFStringRef>(d->keys[x]), static_cast<CFStringRef>(d->keys[y]), 0) ==
+                       kCFCompareLessThan;
             });
             out += indent + "<dict>\n";
             for (const CFIndex i : order) {
@@ -393,8 +391,8 @@ private:
     }
 
     CFTypeRef dictionary(Tag kind, int depth) {
-        Owned dict(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                             &kCFTypeDictionaryValueCallBacks));
+        Owned dict(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
         if (dict.ref == nullptr) return nullptr;
         auto* d = static_cast<CFMutableDictionaryRef>(const_cast<void*>(dict.ref));
         if (kind == Tag::Open) {

@@ -24,10 +24,10 @@ enum : CFOptionFlags {
 
 struct __CFString {
     cf_detail::ObjectHeader header;
-    const char* utf8;    // NUL-terminated
+    const char* utf8;  // NUL-terminated
     CFIndex byteLength;  // bytes of utf8 without the NUL
-    CFIndex length;      // UTF-16 units
-    Boolean ascii;       // every character is ASCII
+    CFIndex length;  // UTF-16 units
+    Boolean ascii;  // every character is ASCII
 };
 using CFStringRef = const __CFString*;
 using CFMutableStringRef = __CFString*;
@@ -83,16 +83,16 @@ constexpr Boolean allAscii(const char* text, CFIndex bytes) {
 template <size_t N>
 constexpr __CFString constantString(const char (&text)[N]) {
     const auto bytes = static_cast<CFIndex>(N - 1);
-    return __CFString{ObjectHeader{kObjectMagic, static_cast<uint32_t>(kStringType), kImmortalCount, kImmortal}, text, bytes,
-                      utf16Length(text, bytes), allAscii(text, bytes)};
+    return __CFString{ObjectHeader{kObjectMagic, static_cast<uint32_t>(kStringType), kImmortalCount, kImmortal}, text,
+                      bytes, utf16Length(text, bytes), allAscii(text, bytes)};
 }
 
 }  // namespace cf_detail
 
 // A constant string from a UTF-8 literal: never freed, retain and release do
 // nothing; equal literals may or may not be the same object.
-#define CFSTR(literal)                                                                \
-    ([]() -> CFStringRef {                                                            \
+#define CFSTR(literal)                                                               \
+    ([]() -> CFStringRef {                                                           \
         static constexpr __CFString constant = ::cf_detail::constantString(literal); \
-        return &constant;                                                             \
+        return &constant;                                                            \
     }())

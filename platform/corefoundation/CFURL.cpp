@@ -23,9 +23,7 @@ int hexValue(unsigned char c) {
 }
 
 // Characters a path segment keeps as they are; every other byte is encoded.
-bool keptInPath(unsigned char c) {
-    return isAlpha(c) || isDigit(c) || std::strchr("-._~!$&'()*+,;=:@/", c) != nullptr;
-}
+bool keptInPath(unsigned char c) { return isAlpha(c) || isDigit(c) || std::strchr("-._~!$&'()*+,;=:@/", c) != nullptr; }
 
 // Characters a URL may hold anywhere (with '%' checked apart).
 bool allowedInUrl(unsigned char c) {
@@ -75,7 +73,9 @@ CFURLRef makeUrl(const std::string& text) {
 
 bool isUrl(CFURLRef url) { return isType(url, kURLType); }
 
-std::string textOf(CFURLRef url) { return std::string(url->string->utf8, static_cast<size_t>(url->string->byteLength)); }
+std::string textOf(CFURLRef url) {
+    return std::string(url->string->utf8, static_cast<size_t>(url->string->byteLength));
+}
 
 void appendEncoded(std::string& out, const unsigned char* bytes, size_t count, bool keepSlash) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -161,8 +161,7 @@ CFURLRef CFURLCreateWithString(CFAllocatorRef, CFStringRef text, CFURLRef baseUR
 
 CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const UInt8* path, CFIndex length,
                                                  Boolean isDirectory) {
-    if (path == nullptr || length <= 0 || std::memchr(path, 0, static_cast<size_t>(length)) != nullptr)
-        return nullptr;
+    if (path == nullptr || length <= 0 || std::memchr(path, 0, static_cast<size_t>(length)) != nullptr) return nullptr;
     return guarded([&]() -> CFURLRef {
         std::string absolute;
         if (path[0] != '/') {

@@ -18,13 +18,13 @@ using Float64 = double;
 using Boolean = unsigned char;
 
 using OSStatus = SInt32;  // 32-bit result of most calls; 0 is success
-using OSErr = SInt16;     // 16-bit result of older calls
+using OSErr = SInt16;  // 16-bit result of older calls
 using FourCharCode = UInt32;
 using OSType = FourCharCode;
 using ResType = FourCharCode;
 
 inline constexpr OSStatus noErr = 0;
-inline constexpr OSErr paramErr = -50;     // a parameter is missing or out of range
+inline constexpr OSErr paramErr = -50;  // a parameter is missing or out of range
 inline constexpr OSErr memFullErr = -108;  // an allocation failed
 
 // The 32-bit code whose bytes, most significant first, spell `text`.

@@ -57,6 +57,20 @@ int32_t AudioEffect::getMasterVersion() {
     return version == 0 ? 1 : static_cast<int32_t>(version);
 }
 
+namespace {
+
+void emptyText(char* text, int32_t maxLen) {
+    if (text != nullptr && maxLen >= 0) text[0] = 0;
+}
+
+}  // namespace
+
+void AudioEffect::dB2string(float, char* text, int32_t maxLen) { emptyText(text, maxLen); }
+void AudioEffect::Hz2string(float, char* text, int32_t maxLen) { emptyText(text, maxLen); }
+void AudioEffect::ms2string(float, char* text, int32_t maxLen) { emptyText(text, maxLen); }
+void AudioEffect::float2string(float, char* text, int32_t maxLen) { emptyText(text, maxLen); }
+void AudioEffect::int2string(int32_t, char* text, int32_t maxLen) { emptyText(text, maxLen); }
+
 intptr_t AudioEffect::callHost(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     if (audioMaster == nullptr) return 0;
     return audioMaster(&cEffect, opcode, index, value, ptr, opt);

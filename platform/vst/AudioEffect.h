@@ -131,8 +131,18 @@ public:
     void programsAreChunks(bool state = true);
     void setInitialDelay(int32_t delay) { cEffect.initialDelay = delay; }
 
-    // The host's interface version (0 when there is no host).
-    int32_t getMasterVersion();
+    // The host's interface version (1 when the host does not say).
+    virtual int32_t getMasterVersion();
+
+    // Value-to-text helpers a plug-in may use for its display texts (a level
+    // in decibels, a frequency and a length from samples, a number, an
+    // integer), into a buffer of maxLen + 1 bytes. The engine formats its own
+    // texts, so here they only leave an empty text; a subclass may replace them.
+    virtual void dB2string(float value, char* text, int32_t maxLen);
+    virtual void Hz2string(float samples, char* text, int32_t maxLen);
+    virtual void ms2string(float samples, char* text, int32_t maxLen);
+    virtual void float2string(float value, char* text, int32_t maxLen);
+    virtual void int2string(int32_t value, char* text, int32_t maxLen);
 
 protected:
     intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);

@@ -21,6 +21,25 @@ void AudioEffectX::wantEvents(int32_t filter) { callHost(audioMasterWantMidi, 0,
 
 int32_t AudioEffectX::canHostDo(char* text) { return static_cast<int32_t>(callHost(audioMasterCanDo, 0, 0, text)); }
 
+bool AudioEffectX::sizeWindow(int32_t width, int32_t height) {
+    return callHost(audioMasterSizeWindow, width, height) != 0;
+}
+
+double AudioEffectX::updateSampleRate() {
+    const intptr_t rate = callHost(audioMasterGetSampleRate);
+    return rate > 0 ? static_cast<double>(rate) : static_cast<double>(sampleRate);
+}
+
+int32_t AudioEffectX::updateBlockSize() {
+    const intptr_t size = callHost(audioMasterGetBlockSize);
+    return size > 0 && size <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(size) : blockSize;
+}
+
+int32_t AudioEffectX::getOutputLatency() {
+    const intptr_t latency = callHost(audioMasterGetOutputLatency);
+    return latency >= 0 && latency <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(latency) : 0;
+}
+
 intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
@@ -55,7 +74,7 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
                 return editor->setKnobMode(value >= 0 && value <= 2 ? static_cast<int32_t>(value) : 0) ? 1 : 0;
             return 0;
         case effGetTailSize:
-            return 0;
+            return getGetTailSize();
         case effVendorSpecific:
             return vendorSpecific(index, value, ptr, opt);
         default:

@@ -82,7 +82,17 @@ public:
     // [main thread] Ask the host for events (audioMasterWantMidi).
     void wantEvents(int32_t filter = 1);
     // [main thread] Ask the host whether it can do something (1 yes, -1 no, 0 don't know).
-    int32_t canHostDo(char* text);
+    virtual int32_t canHostDo(char* text);
+    // [main thread] Ask the host to resize the editor window; true when it did.
+    virtual bool sizeWindow(int32_t width, int32_t height);
+    // [main thread] The host's sample rate and block size (the plug-in's own
+    // when the host does not say); neither is stored.
+    virtual double updateSampleRate();
+    virtual int32_t updateBlockSize();
+    // [main thread] The host's output latency in samples.
+    virtual int32_t getOutputLatency();
+    // [main thread] Samples of sound after the input stops (effGetTailSize); 0: the default.
+    virtual int32_t getGetTailSize() { return 0; }
 
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 };

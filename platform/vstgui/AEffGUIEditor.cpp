@@ -2,8 +2,10 @@
 
 #include "platform/vst/AudioEffectX.h"
 #include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/KitInternal.h"
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
+    vstgui_detail::findModuleBundle();
     if (effect != nullptr) effect->setEditor(this);
 }
 

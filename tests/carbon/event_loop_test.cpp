@@ -22,8 +22,8 @@ void countBeep(void*, SInt16 duration) {
 
 // This program is the host: it publishes its loop and its beep.
 extern "C" {
-__attribute__((visibility("default"))) CarbonHostServicesRecord CarbonHostServices = {kCarbonHostServicesMagic,
-                                                                                      nullptr, countBeep, nullptr};
+__attribute__((visibility("default")))
+CarbonHostServicesRecord CarbonHostServices = {kCarbonHostServicesMagic, nullptr, countBeep, nullptr};
 }
 
 namespace {
@@ -100,8 +100,8 @@ TEST_F(EventLoopTest, OneShotDelayedAndSelfRemovingTimers) {
     ASSERT_EQ(InstallEventLoopTimer(loop(), 0.1, 0.5, record, &later, &t2), noErr);
     ASSERT_EQ(InstallEventLoopTimer(loop(), 0, 0.03, record, &selfRemoving, &t3), noErr);
     RunCurrentEventLoop(1.0);
-    EXPECT_EQ(once.firings.size(), 1u);          // once, and still installed
-    ASSERT_EQ(later.firings.size(), 2u);         // 0.1 and 0.6
+    EXPECT_EQ(once.firings.size(), 1u);  // once, and still installed
+    ASSERT_EQ(later.firings.size(), 2u);  // 0.1 and 0.6
     EXPECT_NEAR(later.firings[1].at, 0.6, 1e-9);
     EXPECT_EQ(selfRemoving.firings.size(), 2u);  // removed itself from its own procedure
     EXPECT_EQ(CarbonEventLoopTimerCount(loop()), 2);

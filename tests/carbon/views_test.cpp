@@ -55,7 +55,7 @@ TEST_F(ViewsTest, PaneEmbeddingMovingAndSizing) {
     ASSERT_EQ(EmbedControl(child, pane), noErr);
     EXPECT_EQ(HIViewGetSuperview(child), pane);
     EXPECT_EQ(HIViewGetNextView(pane), nullptr);  // no longer beside the pane in the root
-    EXPECT_EQ(frameOf(child).origin.x, 10);       // it stays where it is in the window
+    EXPECT_EQ(frameOf(child).origin.x, 10);  // it stays where it is in the window
     EXPECT_EQ(frameOf(child).origin.y, 20);
     EXPECT_EQ(GetControlOwner(child), window);
 

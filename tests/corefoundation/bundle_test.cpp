@@ -6,10 +6,11 @@
 #include <string>
 
 #include "CFTestSupport.h"
+#include "support/TempFolder.h"
 
 using cftest::Ref;
-using cftest::TempFolder;
 using cftest::text;
+using testsupport::TempFolder;
 
 namespace {
 
@@ -29,14 +30,14 @@ Ref<CFURLRef>* fileUrl(const std::string& path, bool folder) {
 
 TEST(CFBundle, InformationDictionaryOfModulesAndFolders) {
     TempFolder folder;
-    ASSERT_TRUE(folder.write("Plugin.so", "not a real module"));
-    ASSERT_TRUE(folder.write("Plugin.plist", kInfo));
-    ASSERT_TRUE(folder.write("Bare.so", ""));
-    ASSERT_TRUE(folder.write("tool", ""));
-    ASSERT_TRUE(folder.write("tool.plist", kInfo));
-    ASSERT_TRUE(folder.write("Broken.so", ""));
-    ASSERT_TRUE(folder.write("Broken.plist", "<plist><dict><key>x</key></dict></plist>"));
-    ASSERT_TRUE(folder.write("Info.plist", kInfo));
+    ASSERT_TRUE(cftest::writeFile(folder.file("Plugin.so"), "not a real module"));
+    ASSERT_TRUE(cftest::writeFile(folder.file("Plugin.plist"), kInfo));
+    ASSERT_TRUE(cftest::writeFile(folder.file("Bare.so"), ""));
+    ASSERT_TRUE(cftest::writeFile(folder.file("tool"), ""));
+    ASSERT_TRUE(cftest::writeFile(folder.file("tool.plist"), kInfo));
+    ASSERT_TRUE(cftest::writeFile(folder.file("Broken.so"), ""));
+    ASSERT_TRUE(cftest::writeFile(folder.file("Broken.plist"), "<plist><dict><key>x</key></dict></plist>"));
+    ASSERT_TRUE(cftest::writeFile(folder.file("Info.plist"), kInfo));
 
     struct Case {
         const char* name;  // "" for the folder itself

@@ -10,7 +10,6 @@
 
 using cftest::Ref;
 
-
 TEST(CFNumber, IntegerConversionsPinAndReportExactness) {
     struct Case {
         SInt64 value;

@@ -109,8 +109,8 @@ TEST(CFOwnership, ImmutableCollectionsRefuseChanges) {
     Ref<CFStringRef> v(str("v"));
     const void* keys[] = {k.get()};
     const void* values[] = {v.get()};
-    Ref<CFDictionaryRef> d(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-                                              &kCFTypeDictionaryValueCallBacks));
+    Ref<CFDictionaryRef> d(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(const_cast<CFMutableDictionaryRef>(d.get()), k, k);
     CFDictionaryRemoveValue(const_cast<CFMutableDictionaryRef>(d.get()), k);
     EXPECT_EQ(CFDictionaryGetValue(d, k), v.get());

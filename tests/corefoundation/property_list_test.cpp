@@ -143,8 +143,46 @@ TEST(CFPropertyList, OnlyPropertyListTypesAreWritten) {
     Ref<CFNumberRef> n(CFNumberCreate(nullptr, kCFNumberSInt32Type, &one));
     const void* keys[] = {n.get()};
     const void* values[] = {n.get()};
-    Ref<CFDictionaryRef> numberKeys(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-                                                       &kCFTypeDictionaryValueCallBacks));
+    Ref<CFDictionaryRef> numberKeys(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     EXPECT_EQ(CFPropertyListCreateData(nullptr, numberKeys, kCFPropertyListXMLFormat_v1_0, 0, nullptr), nullptr);
     EXPECT_EQ(CFPropertyListCreateData(nullptr, n, kCFPropertyListBinaryFormat_v1_0, 0, nullptr), nullptr);
+}
+
+TEST(CFPropertyList, SeededDamageToAValidTextIsReadOrRefusedNeverOverrun) {
+    // A valid list, then copies cut short, with bytes changed, inserted or
+    // removed; each is either read or refused (the address sanitizer checks
+    // that no read passes the text).
+    const std::string valid = wrap(
+        "<dict><key>a&amp;b</key><array><integer>-7</integer><real>1.5</real><true/><data>AAECAw==</data>"
+        "<dict><key>s</key><string>t&#233;xt</string></dict></array><key>e</key><string/></dict>");
+    Ref<CFTypeRef> original(parse(valid));
+    ASSERT_TRUE(original);
+    uint32_t seed = 22222;
+    auto next = [&seed]() {
+        seed = seed * 196314165u + 907633515u;
+        return seed;
+    };
+    const char alphabet[] = "<>/&;#x=\"' \nadkeyinstgrlmufp0123456789AZ";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = valid;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = next() % text.size();
+            switch (next() % 4) {
+                case 0:
+                    text.resize(at);
+                    break;
+                case 1:
+                    text[at] = alphabet[next() % (sizeof alphabet - 1)];
+                    break;
+                case 2:
+                    text.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]);
+                    break;
+                default:
+                    text.erase(at, 1 + next() % 8);
+            }
+        }
+        CFRelease(parse(text));
+    }
 }

@@ -18,9 +18,9 @@ struct StringCase {
     CFStringEncoding encoding;
     bool valid;
     CFIndex length;
-    const char* utf8;     // the text in UTF-8
+    const char* utf8;  // the text in UTF-8
     bool directMacRoman;  // CFStringGetCStringPtr gives Mac Roman text
-    const char* latin1;   // the text in Latin-1, nullptr when it has none
+    const char* latin1;  // the text in Latin-1, nullptr when it has none
 };
 
 const StringCase kStrings[] = {
@@ -77,7 +77,10 @@ TEST(CFString, CStringNeedsRoomForTheTerminator) {
 }
 
 TEST(CFString, CharactersAreUtf16Units) {
-    Ref<CFStringRef> s(CFStringCreateWithCString(nullptr, "a\xF0\x9F\x8E\xB5" "b", kCFStringEncodingUTF8));
+    Ref<CFStringRef> s(CFStringCreateWithCString(nullptr,
+                                                 "a\xF0\x9F\x8E\xB5"
+                                                 "b",
+                                                 kCFStringEncodingUTF8));
     ASSERT_EQ(CFStringGetLength(s), 4);
     UniChar units[4] = {};
     CFStringGetCharacters(s, CFRangeMake(0, 4), units);

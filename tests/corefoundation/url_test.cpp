@@ -22,7 +22,7 @@ TEST(CFURL, WhichTextsAreUrls) {
         {"http://example.org/a?b=c&d=%20#top", true, "http"},
         {"mailto:someone@example.org", true, "mailto"},
         {"relative/path", true, nullptr},
-        {"https://cordane.example/a b", false, nullptr},    // a space
+        {"https://cordane.example/a b", false, nullptr},  // a space
         {"https://cordane.example/\"q\"", false, nullptr},  // a quote
         {"https://x/`id`", false, nullptr},
         {"https://x/%zz", false, nullptr},

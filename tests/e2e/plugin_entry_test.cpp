@@ -2,9 +2,14 @@
 // point and the descriptor's dispatcher only.
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -24,6 +29,34 @@ struct Product {
     const char* firstProgram;
     const char* lastProgram;
 };
+
+// The names a shared object defines in its dynamic symbol table, sorted.
+std::vector<std::string> exportedNames(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    if (image.size() < sizeof(Elf64_Ehdr)) return names;
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    if (header.e_shoff + static_cast<size_t>(header.e_shnum) * sizeof(Elf64_Shdr) > image.size()) return names;
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    std::memcpy(sections.data(), image.data() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+    for (const Elf64_Shdr& section : sections) {
+        if (section.sh_type != SHT_DYNSYM || section.sh_link >= sections.size()) continue;
+        const Elf64_Shdr& strings = sections[section.sh_link];
+        for (size_t at = section.sh_offset; at + sizeof(Elf64_Sym) <= section.sh_offset + section.sh_size;
+             at += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, image.data() + at, sizeof symbol);
+            const int binding = ELF64_ST_BIND(symbol.st_info);
+            if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK)) continue;
+            if (strings.sh_offset + symbol.st_name < image.size())
+                names.emplace_back(image.data() + strings.sh_offset + symbol.st_name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 const Product kProducts[] = {
     {CORDANE_INSTRUMENT_PLUGIN, "KVDX", 159, 0, true, "SYN sunrise", "FX FM Evil"},
@@ -154,11 +187,13 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, PluginAnswer, ::testing::Combine(::testin
                          });
 
 TEST_P(PluginEntry, ExportsOnlyTheHostEntryPoints) {
+    // The VST entries and the two Audio Unit component entries, nothing else.
+    EXPECT_EQ(exportedNames(GetParam().path),
+              (std::vector<std::string>{"OstraneEntry", "OstraneViewEntry", "VSTPluginMain", "main", "main_macho"}));
     void* library = dlopen(GetParam().path, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    EXPECT_NE(dlsym(library, "VSTPluginMain"), nullptr);
-    EXPECT_NE(dlsym(library, "main_macho"), nullptr);
-    EXPECT_NE(dlsym(library, "main"), nullptr);
+    for (const char* name : {"VSTPluginMain", "main_macho", "main", "OstraneEntry", "OstraneViewEntry"})
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
     EXPECT_EQ(dlsym(library, "createEffectInstance"), nullptr);
     EXPECT_EQ(dlsym(library, "_ZN9VornAudio12resetVariablesEv"), nullptr);
     dlclose(library);

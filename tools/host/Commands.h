@@ -13,3 +13,4 @@ int renderAllCommand(const Arguments& args);
 int editorCommand(const Arguments& args);
 int programCommand(const Arguments& args);
 int bankCommand(const Arguments& args);
+int auCommand(const Arguments& args);

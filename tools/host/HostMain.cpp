@@ -1,4 +1,5 @@
-// cordane-host: a command-line VST 2.4 host for Cordane3's shared objects.
+// cordane-host: a command-line VST 2.4 host for Cordane3's shared objects, and a
+// simulated Audio Unit host for their Audio Unit face.
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@ constexpr Command kCommands[] = {
      "editor PLUGIN.so ...           open the editor, play mouse actions, save or print it (--help)"},
     {"program", programCommand, "program save|load PLUGIN.so FILE.fxp  write or read the current program"},
     {"bank", bankCommand, "bank save|load PLUGIN.so FILE.fxb     write or read every program"},
+    {"au", auCommand, "au info|render PLUGIN.so ...     the Audio Unit face through its component entries (--help)"},
 };
 
 int usage() {
