@@ -8,15 +8,13 @@
 // for a bank one line per program with its name and its 48 values. Values are
 // printed with nine significant digits, which give every float back exactly.
 
-#include <strings.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Commands.h"
+#include "HostOptions.h"
 #include "PluginHost.h"
 #include "engine/EditorFiles.h"
 
@@ -39,32 +37,6 @@ int usage(Kind kind) {
 int fail(const std::string& message) {
     std::fprintf(stderr, "cordane-host: %s\n", message.c_str());
     return 1;
-}
-
-bool parseInteger(const std::string& text, long low, long high, long* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == nullptr || *end != 0 || v < low || v > high) return false;
-    *value = v;
-    return true;
-}
-
-bool parseValue(const std::string& text, double* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == nullptr || *end != 0 || !(v >= 0.0 && v <= 1.0)) return false;
-    *value = v;
-    return true;
-}
-
-int32_t parameterIndex(PluginHost& host, const std::string& name) {
-    long index = 0;
-    if (parseInteger(name, 0, host.effect()->numParams - 1, &index)) return static_cast<int32_t>(index);
-    for (int32_t i = 0; i < host.effect()->numParams; ++i)
-        if (!name.empty() && strcasecmp(host.parameterName(i).c_str(), name.c_str()) == 0) return i;
-    return -1;
 }
 
 void printProgram(PluginHost& host) {
@@ -98,20 +70,19 @@ int fileCommand(Kind kind, const Arguments& args) {
     const bool save = action == "save";
     const std::string& plugin = args[1];
     const std::string& file = args[2];
-    long program = -1;
+    int32_t program = -1;
     std::vector<std::pair<std::string, double>> params;
     for (size_t i = 3; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size()) return usage(kind);
         const std::string& v = args[++i];
         if (a == "--program") {
-            if (!parseInteger(v, 0, 1 << 20, &program)) return fail("--program needs a program number");
+            if (!hostoptions::parseInteger(v, 0, 1 << 20, &program)) return fail("--program needs a program number");
         } else if (a == "--param") {
-            const size_t eq = v.find('=');
-            double value = 0.0;
-            if (eq == std::string::npos || !parseValue(v.substr(eq + 1), &value))
+            std::pair<std::string, double> setting;
+            if (!hostoptions::parseParamSetting(v, &setting))
                 return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            params.emplace_back(v.substr(0, eq), value);
+            params.push_back(setting);
         } else {
             return usage(kind);
         }
@@ -127,7 +98,7 @@ int fileCommand(Kind kind, const Arguments& args) {
         return fail("--program must lie in 0.." + std::to_string(host->effect()->numPrograms - 1));
     if (program >= 0) host->dispatch(effSetProgram, 0, program);
     for (const auto& [name, value] : params) {
-        const int32_t index = parameterIndex(*host, name);
+        const int32_t index = hostoptions::parameterIndex(*host, name);
         if (index < 0) return fail("no parameter named '" + name + "'");
         host->setParameter(index, static_cast<float>(value));
     }
