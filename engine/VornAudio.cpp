@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/EditorFiles.h"
 #include "engine/EditorPicture.h"
 #include "engine/EditorScript.h"
 #include "engine/dsp/FastMath.h"
@@ -180,7 +181,9 @@ intptr_t VornAudio::vendorSpecific(int32_t index, intptr_t value, void* ptr, flo
         if (value == kVendorEditorMouse) return script->scriptMouse(*static_cast<const ScriptMouseEvent*>(ptr)) ? 1 : 0;
         return script->scriptResponse(static_cast<int32_t*>(ptr)) ? 1 : 0;
     }
-    return 0;
+    if (value < INT32_MIN || value > INT32_MAX) return 0;
+    auto* files = dynamic_cast<EditorFiles*>(editor);
+    return files != nullptr ? files->fileRequest(static_cast<int32_t>(value), static_cast<const char*>(ptr)) : 0;
 }
 
 void VornAudio::getPluginPath(char* text, size_t size) {

@@ -109,7 +109,8 @@ public:
     int32_t canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
     // [main thread] The product's own requests, answered by its editor: the
-    // picture (EditorPicture.h) and the scripted session (EditorScript.h).
+    // picture (EditorPicture.h), the scripted session (EditorScript.h) and the
+    // file routines (EditorFiles.h).
     intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // ---- operations the engine adds ----

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, first in a release build,
-# then under AddressSanitizer and UndefinedBehaviorSanitizer. Both presets
-# treat warnings as errors, and the X11 tests fail rather than skip when Xvfb
-# or xdotool is missing.
+# then under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
+# targets for a bounded time. Both presets treat warnings as errors, and the
+# X11 tests fail rather than skip when Xvfb or xdotool is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +18,9 @@ for preset in release sanitize; do
   echo "=== $preset tests ==="
   ctest --preset "$preset"
 done
+
+# The program- and bank-file readers under libFuzzer, 60 s each (both editions).
+scripts/fuzz.sh 60
 
 # The editor window of each edition, drawn by the command-line host.
 for plugin in Cordane3 Cordane3FX; do
