@@ -204,12 +204,6 @@ void VornEditor::refreshProgramNames() {
     }
 }
 
-// The one place where the file buttons reach the program and bank file
-// routines (load and save of .fxp and .fxb). This build has none of them: a
-// press runs nothing here, and the load buttons still refresh the program
-// menu as after a cancelled dialog.
-void VornEditor::fileCommand(int32_t tag) { (void)tag; }
-
 void VornEditor::valueChanged(CDrawContext* context, CControl* control) {
     if (!editorOpen.load(std::memory_order_relaxed) || frame == nullptr || control == nullptr) return;
     AudioEffectX* fx = static_cast<AudioEffectX*>(effect);

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/ProgramFiles.h"
+#include "engine/EditorFiles.h"
 #include "engine/EditorPicture.h"
 #include "engine/EditorScript.h"
 #include "engine/Parameters.h"
@@ -53,7 +55,11 @@ inline constexpr int32_t kNumKickButtons = 4;
 inline constexpr int32_t kNumFileButtons = 4;
 inline constexpr int32_t kMenuItemsPerColumn = 24;
 
-class VornEditor : public AEffGUIEditor, public CControlListener, public EditorPicture, public EditorScript {
+class VornEditor : public AEffGUIEditor,
+                   public CControlListener,
+                   public EditorPicture,
+                   public EditorScript,
+                   public EditorFiles {
 public:
     // [main thread] Registers with the engine, loads the bitmaps, sets the
     // window rectangle to bitmap 128's size.
@@ -97,6 +103,28 @@ public:
 
     // The engine this editor belongs to.
     VornAudio* engine() const;
+
+    // ---- program and bank files (ProgramFiles.cpp) [main thread] ----
+    // Build the current program's chunk (248 bytes) or the bank of every
+    // program (kBankSize bytes) in a zeroed buffer; *size is the file's size.
+    void fxpSaveBytesToBuf(programfile::FileBuffer& buffer, int32_t* size);
+    void fxbSaveBytesToBuf(programfile::FileBuffer& buffer, int32_t* size);
+    // Take in a program file (as the current program) or a bank (into the
+    // program table, then program 0 is selected) of `length` bytes: 1, or 0
+    // when the magic or fx ID rejects it and nothing changed.
+    int32_t fxpLoadBytesFromBuf(const uint8_t* buffer, size_t length);
+    int32_t fxbLoadBytesFromBuf(const uint8_t* buffer, size_t length);
+    // The file commands: ask for a file with the file dialogs, then load or
+    // save it. False when no file was chosen.
+    bool fxpLoad();
+    bool fxpSave();
+    bool fxbLoad();
+    bool fxbSave();
+    // The file half of the commands, for a path already chosen.
+    programfile::FileResult loadFile(programfile::FileKind kind, const char* path);
+    programfile::FileResult saveFile(programfile::FileKind kind, const char* path);
+    // [main thread] The host's file requests (engine/EditorFiles.h).
+    intptr_t fileRequest(int32_t request, const char* path) override;
 
     // ---- state, in object order ----
     // Knobs: parameters 1 and 4 (big), then 2, 5, 8, 9, 10, 11, 16, 14, 19, 21, 22, 24, 29.

@@ -88,8 +88,10 @@ struct Echo {
 
     // Both lines zeroed, position 0, the limiter envelope 0, and the current
     // and target length `length`. The taps keep their values until the next
-    // slow update. [any thread that resets the engine]
-    void reset(float length);
+    // slow update. `linesZero` says the lines hold only zeros already (an
+    // echo that has never run), so that they need no clearing. [any thread
+    // that resets the engine]
+    void reset(float length, bool linesZero = false);
 
     // The slow update's tap table: the send gain of a Delaysend value, and the
     // pattern and side of a Delaytype list index. [audio thread]

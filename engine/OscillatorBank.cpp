@@ -8,11 +8,14 @@
 
 #include "engine/OscillatorBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 #include "engine/dsp/Lfo.h"
 
 namespace {
@@ -33,6 +36,249 @@ constexpr Smoothing kSmoothing[dsp::kNumLfoShapes] = {
 // fastSin of (6.28318 p - 3.14159) radians: about -sin 2 pi p.
 float sineOfPhase(float p) { return dsp::fastSin(dsp::radiansToPhase(6.28318f * p - 3.14159f)); }
 
+// One note's voice of one oscillator during a piece: its gain, sub-steps per
+// sample and phase step per sub-step, the pulse-width or drift step per
+// sub-step, and its running phase, previous phase and state.
+struct Voice {
+    int32_t note;
+    int32_t steps;
+    float g, q, drift;
+    float p, prev, state;
+
+    bool inRange() const {
+        auto unit = [](float x) { return x >= 0.0f && x < 1.0f; };
+        return unit(p) && unit(q) && unit(state) && unit(drift);
+    }
+};
+
+// One sample of a voice of a shape without noise, added to acc in the order
+// the voice's sub-steps run; decay is the impulse's factor per step. This is
+// the form for voices whose phase, state or step lies outside 0..1 (the
+// others play in vector lanes, see stepLanes).
+template <int32_t kShape>
+inline float play(Voice& v, float acc, float decay) {
+    if constexpr (kShape == dsp::kLfoTri || kShape == dsp::kLfoTri90) {
+        acc += v.g * (dsp::triangle(v.p) - 0.5f);
+        v.p = dsp::frac(v.p + v.q);
+    } else if constexpr (kShape == dsp::kLfoSawUp || kShape == dsp::kLfoSawDown) {
+        for (int32_t k = 0; k < v.steps; ++k) {
+            acc += v.g * (v.p - 0.5f);
+            v.p = dsp::frac(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoSin || kShape == dsp::kLfoCos) {
+        acc += v.g * sineOfPhase(v.p);
+        v.p = dsp::frac(v.p + v.q);
+    } else if constexpr (kShape == dsp::kLfoSquare) {
+        for (int32_t k = 0; k < v.steps; ++k) {
+            acc += v.p <= 0.5f ? v.g : -v.g;
+            v.p = dsp::frac(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoImpulse) {
+        // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
+        for (int32_t k = 0; k < v.steps; ++k) {
+            v.p = dsp::frac(v.p + v.q);
+            if (v.p < v.prev) v.state = 2.0f;
+            v.state = v.state * decay;
+            acc += v.g * v.state;
+            v.prev = v.p;
+        }
+    } else if constexpr (kShape == dsp::kLfoPwm) {
+        // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
+        for (int32_t k = 0; k < v.steps; ++k) {
+            v.state = dsp::frac(v.state + v.drift);
+            const double t = static_cast<double>(dsp::triangle(v.state));
+            const double x = static_cast<double>(v.p);
+            acc += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? v.g : -v.g;
+            v.p = dsp::frac(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoLayer) {
+        for (int32_t k = 0; k < v.steps; ++k) {
+            acc += v.g * (((v.p + dsp::frac(2.0f * v.p)) + dsp::frac(4.0f * v.p)) - 1.5f);
+            v.p = dsp::frac(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoStrings) {
+        // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
+        for (int32_t k = 0; k < v.steps; ++k) {
+            v.state = dsp::frac(v.state + v.drift);
+            acc += v.g * (((v.p + dsp::frac(v.p + v.state)) + dsp::frac(v.p + 2.0f * v.state)) - 1.5f);
+            v.p = dsp::frac(v.p + v.q);
+        }
+    } else if constexpr (kShape == dsp::kLfoOrgan) {
+        const float out = v.g * sineOfPhase(v.p);
+        acc += out > 0.0f ? out : 0.0f;
+        v.p = dsp::frac(v.p + v.q);
+    }
+    return acc;
+}
+
+// Voices in lockstep: per sample, every voice of the run in note order adds
+// its sub-steps to the sample, as the note-by-note passes added them, while
+// the voices' phase chains overlap.
+template <int32_t kShape, size_t... V>
+void playTogether(float* buffer, int32_t n, Voice* voices, float decay, std::index_sequence<V...>) {
+    Voice v[] = {voices[V]...};
+    for (int32_t i = 0; i < n; ++i) {
+        float acc = buffer[i];
+        ((acc = play<kShape>(v[V], acc, decay)), ...);
+        buffer[i] = acc;
+    }
+    ((voices[V] = v[V]), ...);
+}
+
+// Up to four voices of one run in the lanes of a vector (Lanes.h), one voice
+// per lane: every operation of a voice's step is the same single-precision
+// (or, for the pulse width, double-precision) operation on its lane, so each
+// lane holds the value that voice's own step computes. Lanes past the run's
+// voices hold a silent voice whose values are never added.
+using dsp::kLanes;
+using dsp::LaneMask;
+using dsp::Lanes;
+using HalfWide = double __attribute__((vector_size(16)));
+using HalfMask = int64_t __attribute__((vector_size(16)));
+
+inline Lanes below2(Lanes x) { return dsp::fracBelow2(x); }
+inline Lanes below4(Lanes x) { return dsp::fracBelow4(x); }
+inline Lanes triangle(Lanes p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
+
+// fastSin of (6.28318 p - 3.14159) radians for phases in [0, 1), whose
+// products with 2^32 / 2 pi stay inside the integer range (so truncation
+// needs no guard).
+inline Lanes sineOfPhase(Lanes p) {
+    return dsp::fastSin(__builtin_convertvector((6.28318f * p - 3.14159f) * 683565248.0f, LaneMask));
+}
+
+struct VoiceLanes {
+    Lanes g, q, drift, p, prev, state;
+};
+
+// One sub-step of every lane: the value each voice adds, its phase and state
+// moved on, as play<kShape, true> does for one voice.
+template <int32_t kShape>
+inline Lanes stepLanes(VoiceLanes& v, float decay) {
+    if constexpr (kShape == dsp::kLfoTri || kShape == dsp::kLfoTri90) {
+        const Lanes out = v.g * (triangle(v.p) - 0.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoSawUp || kShape == dsp::kLfoSawDown) {
+        const Lanes out = v.g * (v.p - 0.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoSin || kShape == dsp::kLfoCos) {
+        const Lanes out = v.g * sineOfPhase(v.p);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoSquare) {
+        const Lanes out = v.p <= 0.5f ? v.g : -v.g;
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoImpulse) {
+        v.p = below2(v.p + v.q);
+        v.state = v.p < v.prev ? dsp::broadcast(2.0f) : v.state;
+        v.state = v.state * decay;
+        v.prev = v.p;
+        return v.g * v.state;
+    } else if constexpr (kShape == dsp::kLfoPwm) {
+        v.state = below2(v.state + v.drift);
+        const Lanes tri = triangle(v.state);
+        // The comparison in double precision, two lanes at a time.
+        auto inside = [](HalfWide t, HalfWide x) { return (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t); };
+        const HalfMask low = inside(HalfWide{tri[0], tri[1]}, HalfWide{v.p[0], v.p[1]});
+        const HalfMask high = inside(HalfWide{tri[2], tri[3]}, HalfWide{v.p[2], v.p[3]});
+        const LaneMask mask = {static_cast<int32_t>(low[0]), static_cast<int32_t>(low[1]),
+                               static_cast<int32_t>(high[0]), static_cast<int32_t>(high[1])};
+        const Lanes out = mask != 0 ? v.g : -v.g;
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoLayer) {
+        const Lanes out = v.g * (((v.p + below2(2.0f * v.p)) + below4(4.0f * v.p)) - 1.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else if constexpr (kShape == dsp::kLfoStrings) {
+        v.state = below2(v.state + v.drift);
+        const Lanes out = v.g * (((v.p + below2(v.p + v.state)) + below4(v.p + 2.0f * v.state)) - 1.5f);
+        v.p = below2(v.p + v.q);
+        return out;
+    } else {
+        static_assert(kShape == dsp::kLfoOrgan);
+        const Lanes sine = v.g * sineOfPhase(v.p);
+        v.p = below2(v.p + v.q);
+        return sine > 0.0f ? sine : Lanes{};
+    }
+}
+
+// A run of `size` (1..4) voices with `kSteps` sub-steps each, all in range,
+// in the lanes of one vector. Per sample the voices' values are added in note
+// order, each voice's sub-steps in their order.
+template <int32_t kShape, int32_t kSteps>
+void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
+    VoiceLanes v{};
+    for (int32_t k = 0; k < size; ++k) {
+        v.g[k] = run[k].g;
+        v.q[k] = run[k].q;
+        v.drift[k] = run[k].drift;
+        v.p[k] = run[k].p;
+        v.prev[k] = run[k].prev;
+        v.state[k] = run[k].state;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        Lanes out[kSteps];
+        for (int32_t k = 0; k < kSteps; ++k) out[k] = stepLanes<kShape>(v, decay);
+        float acc = buffer[i];
+        for (int32_t lane = 0; lane < size; ++lane)
+            for (int32_t k = 0; k < kSteps; ++k) acc += out[k][lane];
+        buffer[i] = acc;
+    }
+    for (int32_t k = 0; k < size; ++k) {
+        run[k].p = v.p[k];
+        run[k].prev = v.prev[k];
+        run[k].state = v.state[k];
+    }
+}
+
+// The voices of a shape without noise, in runs of up to four consecutive
+// voices with one sub-step count: in vector lanes when the whole run is in
+// range, else in lockstep through dsp::frac.
+template <int32_t kShape>
+void playVoices(float* buffer, int32_t n, Voice* voices, int32_t count, float decay) {
+    for (int32_t first = 0; first < count;) {
+        Voice* run = voices + first;
+        int32_t size = 1;
+        while (size < kLanes && first + size < count && run[size].steps == run[0].steps) ++size;
+        first += size;
+        bool inRange = true;
+        for (int32_t k = 0; k < size; ++k) inRange = inRange && run[k].inRange();
+        if (inRange) {
+            switch (run[0].steps) {
+                case 4:
+                    playLanes<kShape, 4>(buffer, n, run, size, decay);
+                    break;
+                case 2:
+                    playLanes<kShape, 2>(buffer, n, run, size, decay);
+                    break;
+                default:
+                    playLanes<kShape, 1>(buffer, n, run, size, decay);
+                    break;
+            }
+            continue;
+        }
+        auto together = [&](auto sequence) { playTogether<kShape>(buffer, n, run, decay, sequence); };
+        switch (size) {
+            case 4:
+                together(std::make_index_sequence<4>{});
+                break;
+            case 3:
+                together(std::make_index_sequence<3>{});
+                break;
+            case 2:
+                together(std::make_index_sequence<2>{});
+                break;
+            default:
+                together(std::make_index_sequence<1>{});
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 void OscillatorBank::setNoteIncrements() {
@@ -46,15 +292,42 @@ void OscillatorBank::setNoteIncrements() {
 
 void OscillatorBank::releaseNotes() { std::memset(noteLevel, 0, sizeof noteLevel); }
 
+bool OscillatorBank::silentFour(int32_t first, bool direct) const {
+    Lanes level;
+    Lanes amp;
+    std::memcpy(&level, noteLevel + first, sizeof level);
+    std::memcpy(&amp, noteAmp + first, sizeof amp);
+    const LaneMask sounds = direct ? (level > 0.0f) : ((amp >= 0.001f) | (level > 0.0f));
+    return (sounds[0] | sounds[1] | sounds[2] | sounds[3]) == 0;
+}
+
 void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level,
                                float sampleRate, uint32_t& randomSeed) {
     if (shape < 0 || shape >= dsp::kNumLfoShapes || osc < 0 || osc > 1) return;
     if (n < 0) n = 0;  // a count of 0 still moves every processed note one smoothing step
     const float A = level;
     const Smoothing smoothing = kSmoothing[shape];
+    // The shapes that draw noise take the generator note after note; the
+    // others play their voices in lockstep (playVoices).
+    const bool noisy = shape == dsp::kLfoRandom || shape == dsp::kLfoRandSine || shape == dsp::kLfoNoise;
     uint32_t seed = randomSeed;
+    // The held value of "Random", in a local for the call (the buffer written
+    // here could alias it as far as the compiler knows).
+    float held = oscRandom[osc];
+    // A phase and a step in [0, 1) keep every sum of the two below 2, and the
+    // phase in [0, 1) (dsp::fracBelow2).
+    auto unit = [](float x) { return x >= 0.0f && x < 1.0f; };
+    Voice voices[kNumNotes];
+    int32_t count = 0;
 
     for (int32_t note = 0; note < kNumNotes; ++note) {
+        // Four notes at a time are passed over while none of them sounds:
+        // double(amp) > 0.001 is amp >= 0.001f (the float nearest 0.001 lies
+        // above it), and a NaN level or amplitude sounds in neither test.
+        if ((note & 3) == 0 && silentFour(note, smoothing.direct)) {
+            note += 3;
+            continue;
+        }
         float S;
         if (smoothing.direct) {
             if (!(noteLevel[note] > 0.0f)) continue;
@@ -70,73 +343,69 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
         float state = oscNoteState[osc][note];
         const bool high = note >= (shape == dsp::kLfoLayer ? 70 : 73);
 
+        if (!noisy) {
+            // The voice's gain, sub-steps and steps, as each shape defines them.
+            Voice& v = voices[count++];
+            v = Voice{note, 1, 0.0f, inc, 0.0f, p, prev, state};
+            switch (shape) {
+                case dsp::kLfoTri:
+                case dsp::kLfoTri90:
+                    v.g = 4.0f * A * S;
+                    break;
+                case dsp::kLfoSawUp:
+                case dsp::kLfoSawDown:
+                    v.g = high ? 0.5f * A * S : 2.0f * A * S;
+                    break;
+                case dsp::kLfoSin:
+                case dsp::kLfoCos:
+                case dsp::kLfoOrgan:
+                    v.g = 2.0f * A * S;
+                    break;
+                case dsp::kLfoSquare:
+                    v.g = high ? 0.25f * A * S : A * S;
+                    break;
+                case dsp::kLfoImpulse:
+                    v.g = (high ? 2.0f : 4.0f) * A * S;
+                    break;
+                case dsp::kLfoPwm:
+                    v.g = (high ? 0.25f : 1.0f) * A * S;
+                    v.drift = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
+                    break;
+                case dsp::kLfoLayer:
+                    v.g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
+                    break;
+                case dsp::kLfoStrings:
+                    v.g = (high ? 0.3333f : 1.3332f) * A * S;
+                    v.drift = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
+                    break;
+                default:
+                    break;
+            }
+            const bool subSteps = shape == dsp::kLfoSawUp || shape == dsp::kLfoSawDown || shape == dsp::kLfoSquare ||
+                                  shape == dsp::kLfoPwm || shape == dsp::kLfoLayer || shape == dsp::kLfoStrings;
+            if (high && subSteps) {
+                v.steps = 4;
+                v.q = inc / 4.0f;
+            } else if (high && shape == dsp::kLfoImpulse) {
+                v.steps = 2;
+                v.q = inc / 2.0f;
+            }
+            continue;
+        }
+
         switch (shape) {
-            case dsp::kLfoTri:
-            case dsp::kLfoTri90: {
-                const float g = 4.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * (dsp::triangle(p) - 0.5f);
-                    p = dsp::frac(p + inc);
-                }
-                break;
-            }
-            case dsp::kLfoSawUp:
-            case dsp::kLfoSawDown:
-                if (high) {
-                    const float g = 0.5f * A * S;
-                    const float q = inc / 4.0f;
-                    for (int32_t i = 0; i < n; ++i) {
-                        for (int32_t k = 0; k < 4; ++k) {
-                            buffer[i] += g * (p - 0.5f);
-                            p = dsp::frac(p + q);
-                        }
-                    }
-                } else {
-                    const float g = 2.0f * A * S;
-                    for (int32_t i = 0; i < n; ++i) {
-                        buffer[i] += g * (p - 0.5f);
-                        p = dsp::frac(p + inc);
-                    }
-                }
-                break;
-            case dsp::kLfoSin:
-            case dsp::kLfoCos: {
-                const float g = 2.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    buffer[i] += g * sineOfPhase(p);
-                    p = dsp::frac(p + inc);
-                }
-                break;
-            }
-            case dsp::kLfoSquare:
-                if (high) {
-                    const float g = 0.25f * A * S;
-                    const float q = inc / 4.0f;
-                    for (int32_t i = 0; i < n; ++i) {
-                        for (int32_t k = 0; k < 4; ++k) {
-                            buffer[i] += p <= 0.5f ? g : -g;
-                            p = dsp::frac(p + q);
-                        }
-                    }
-                } else {
-                    const float g = A * S;
-                    for (int32_t i = 0; i < n; ++i) {
-                        buffer[i] += p <= 0.5f ? g : -g;
-                        p = dsp::frac(p + inc);
-                    }
-                }
-                break;
             case dsp::kLfoRandom: {
                 // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
                 const float g = A * S;
                 const float inc8 = 8.0f * inc;
+                const bool inRange = unit(p) && unit(inc8);
                 for (int32_t i = 0; i < n; ++i) {
-                    p = dsp::frac(p + inc8);
+                    p = inRange ? dsp::fracBelow2(p + inc8) : dsp::frac(p + inc8);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
-                        oscRandom[osc] = static_cast<float>(seed) * 4.66e-10f - 1.0f;
+                        held = static_cast<float>(seed) * 4.66e-10f - 1.0f;
                     }
-                    buffer[i] += g * oscRandom[osc];
+                    buffer[i] += g * held;
                     prev = p;
                 }
                 break;
@@ -145,8 +414,9 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
                 // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
                 const float g = A * S;
                 int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
+                const bool inRange = unit(p) && unit(inc);
                 for (int32_t i = 0; i < n; ++i) {
-                    p = dsp::frac(p + inc);
+                    p = inRange ? dsp::fracBelow2(p + inc) : dsp::frac(p + inc);
                     if (p < prev) {
                         seed = dsp::lcgNext(seed);
                         state = static_cast<float>(seed) * 2.33e-10f;
@@ -154,23 +424,6 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
                     }
                     buffer[i] += g * std::sin(static_cast<float>(cycles) * p * 6.28318f);
                     prev = p;
-                }
-                break;
-            }
-            case dsp::kLfoImpulse: {
-                // An impulse of 2 at every wrap, decaying by (1 - 20000 / rate) per step.
-                const float decay = 1.0f - 20000.0f / sampleRate;
-                const int32_t steps = high ? 2 : 1;
-                const float g = (high ? 2.0f : 4.0f) * A * S;
-                const float q = high ? inc / 2.0f : inc;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        p = dsp::frac(p + q);
-                        if (p < prev) state = 2.0f;
-                        state = state * decay;
-                        buffer[i] += g * state;
-                        prev = p;
-                    }
                 }
                 break;
             }
@@ -183,59 +436,6 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
                 }
                 break;
             }
-            case dsp::kLfoPwm: {
-                // The pulse width sweeps 0.2 .. 0.6 .. 0.2 of a cycle, about 4.41 times a second.
-                const int32_t steps = high ? 4 : 1;
-                const float g = (high ? 0.25f : 1.0f) * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                const float widthStep = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        state = dsp::frac(state + widthStep);
-                        const double t = static_cast<double>(dsp::triangle(state));
-                        const double x = static_cast<double>(p);
-                        buffer[i] += (0.4 - 0.2 * t < x && x < 0.6 + 0.2 * t) ? g : -g;
-                        p = dsp::frac(p + q);
-                    }
-                }
-                break;
-            }
-            case dsp::kLfoLayer: {
-                const int32_t steps = high ? 4 : 1;
-                const float g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        buffer[i] += g * (((p + dsp::frac(2.0f * p)) + dsp::frac(4.0f * p)) - 1.5f);
-                        p = dsp::frac(p + q);
-                    }
-                }
-                break;
-            }
-            case dsp::kLfoStrings: {
-                // Three rising saws, two drifting against the first at about 1.32 and 2.65 Hz.
-                const int32_t steps = high ? 4 : 1;
-                const float g = (high ? 0.3333f : 1.3332f) * A * S;
-                const float q = high ? inc / 4.0f : inc;
-                const float driftStep = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                for (int32_t i = 0; i < n; ++i) {
-                    for (int32_t k = 0; k < steps; ++k) {
-                        state = dsp::frac(state + driftStep);
-                        buffer[i] += g * (((p + dsp::frac(p + state)) + dsp::frac(p + 2.0f * state)) - 1.5f);
-                        p = dsp::frac(p + q);
-                    }
-                }
-                break;
-            }
-            case dsp::kLfoOrgan: {
-                const float g = 2.0f * A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    const float v = g * sineOfPhase(p);
-                    buffer[i] += v > 0.0f ? v : 0.0f;
-                    p = dsp::frac(p + inc);
-                }
-                break;
-            }
             default:
                 break;
         }
@@ -245,4 +445,48 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
         oscNoteState[osc][note] = state;
     }
     randomSeed = seed;
+    oscRandom[osc] = held;
+    if (noisy) return;
+
+    const float decay = 1.0f - 20000.0f / sampleRate;
+    switch (shape) {
+        case dsp::kLfoTri:
+        case dsp::kLfoTri90:
+            playVoices<dsp::kLfoTri>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoSawUp:
+        case dsp::kLfoSawDown:
+            playVoices<dsp::kLfoSawUp>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoSin:
+        case dsp::kLfoCos:
+            playVoices<dsp::kLfoSin>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoSquare:
+            playVoices<dsp::kLfoSquare>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoImpulse:
+            playVoices<dsp::kLfoImpulse>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoPwm:
+            playVoices<dsp::kLfoPwm>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoLayer:
+            playVoices<dsp::kLfoLayer>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoStrings:
+            playVoices<dsp::kLfoStrings>(buffer, n, voices, count, decay);
+            break;
+        case dsp::kLfoOrgan:
+            playVoices<dsp::kLfoOrgan>(buffer, n, voices, count, decay);
+            break;
+        default:
+            break;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        const Voice& v = voices[k];
+        oscPhase[osc][v.note] = v.p;
+        oscPrevPhase[osc][v.note] = v.prev;
+        oscNoteState[osc][v.note] = v.state;
+    }
 }

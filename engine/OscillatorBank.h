@@ -46,4 +46,9 @@ struct OscillatorBank {
     // other than 0 and 1 add nothing. [audio thread]
     void calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level, float sampleRate,
                    uint32_t& randomSeed);
+
+private:
+    // Whether none of notes first .. first + 3 sounds (for a shape that plays
+    // the note levels directly, or one that plays the smoothed levels).
+    bool silentFour(int32_t first, bool direct) const;
 };

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/VornAudio.h"
 #include "engine/dsp/Distortion.h"
@@ -35,6 +37,25 @@ void copyInput(float* to, const float* from, int32_t n) {
         std::memcpy(to, from, bytesOf(n));
     else
         std::memset(to, 0, bytesOf(n));
+}
+
+// Runs filter kernels on (buffer, block) channels: the channels of one kernel
+// together through its many-channel form where it has one (their chains then
+// overlap; the result is the same to the bit), else one after the other.
+void runFilters(dsp::FilterKernel kernel, int32_t n, std::initializer_list<std::pair<float*, float*>> channels) {
+    float* buffers[4];
+    float* states[4];
+    int32_t count = 0;
+    for (const auto& [buffer, state] : channels) {
+        buffers[count] = buffer;
+        states[count] = state;
+        ++count;
+    }
+    if (const dsp::FilterKernelChannels together = dsp::channelsOf(kernel)) {
+        together(buffers, n, states, count);
+        return;
+    }
+    for (int32_t c = 0; c < count; ++c) kernel(buffers[c], n, states[c]);
 }
 
 }  // namespace
@@ -117,34 +138,39 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     float* const f2R = filterState[kFilter2Right];
     float* const bL = filter2Buffer[0];
     float* const bR = filter2Buffer[1];
+    // Each kernel touches only its own buffer and block, so channels that do
+    // not feed one another may run together; the serial routing runs filter 2
+    // on filter 1's output, so its two filters run one after the other.
     switch (routing) {
         case kRouteFilter1:
-            kernel1(inL, n, f1L);
-            kernel1(inR, n, f1R);
+            runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}});
             break;
         case kRouteFilter2:
-            kernel2(inL, n, f2L);
-            kernel2(inR, n, f2R);
+            runFilters(kernel2, n, {{inL, f2L}, {inR, f2R}});
             break;
         case kRouteSerial:
-            kernel1(inL, n, f1L);
-            kernel1(inR, n, f1R);
-            kernel2(inL, n, f2L);
-            kernel2(inR, n, f2R);
+            runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}});
+            runFilters(kernel2, n, {{inL, f2L}, {inR, f2R}});
             break;
         case kRouteSum:
         case kRouteDifference:
         case kRouteAm:
             std::memcpy(bL, inL, bytesOf(n));
             std::memcpy(bR, inR, bytesOf(n));
-            kernel1(inL, n, f1L);
-            kernel1(inR, n, f1R);
-            kernel2(bL, n, f2L);
-            kernel2(bR, n, f2R);
+            if (kernel1 == kernel2) {
+                runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}, {bL, f2L}, {bR, f2R}});
+            } else {
+                runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}});
+                runFilters(kernel2, n, {{bL, f2L}, {bR, f2R}});
+            }
             break;
         case kRouteSplit:
-            kernel1(inL, n, f1L);
-            kernel2(inR, n, f2R);
+            if (kernel1 == kernel2) {
+                runFilters(kernel1, n, {{inL, f1L}, {inR, f2R}});
+            } else {
+                kernel1(inL, n, f1L);
+                kernel2(inR, n, f2R);
+            }
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/EditorFiles.h"
 #include "engine/EditorPicture.h"
 #include "engine/EditorScript.h"
 #include "engine/dsp/FastMath.h"
@@ -37,17 +38,22 @@ VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
         std::memcpy(programs[p].values, presets[p].values, sizeof programs[p].values);
     }
 
+    // Both resets of construction find the echo lines and the filter blocks
+    // as the member initialisers left them, all zero (setting parameters and
+    // loading the MIDI-learn map touch neither), and skip clearing those 5 MB
+    // again: creating an instance, as a host does for every plug-in it scans,
+    // stays cheap.
     curProgram = 0;
     applyProgramValues(0);
     clearVoices();
-    resetVariables();
+    resetSoundPath(true);
     delayInputGate = 0.0f;
 
     controlCarry = 0;
     midiLearnParam = -1;
 
     loadMidiLearnFile();
-    resetVariables();
+    resetSoundPath(true);
 
     if (makeEditor != nullptr) setEditor(makeEditor(this));
 
@@ -82,7 +88,9 @@ void VornAudio::suspend() {
 
 void VornAudio::resume() { AudioEffectX::resume(); }
 
-void VornAudio::resetVariables() {
+void VornAudio::resetVariables() { resetSoundPath(false); }
+
+void VornAudio::resetSoundPath(bool memoryZero) {
     if constexpr (kIsInstrument) {
         oscillators.setNoteIncrements();
         pitchBendFactor = 1.0f;
@@ -91,11 +99,12 @@ void VornAudio::resetVariables() {
     seldomCountdown = 0;
 
     // The echo at the length of the current Delaysync at the host tempo, without modulation.
-    echo.reset(echoLength(1.0f, dsp::listIndex(soundParam(kDelaySync), kListFactor5), getBPM(), getSampleRate()));
+    echo.reset(echoLength(1.0f, dsp::listIndex(soundParam(kDelaySync), kListFactor5), getBPM(), getSampleRate()),
+               memoryZero);
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
-    std::memset(filterState, 0, sizeof filterState);
+    if (!memoryZero) std::memset(filterState, 0, sizeof filterState);
 
     for (dsp::DistortionChannel& channel : distortion) channel.reset();
 
@@ -178,7 +187,9 @@ intptr_t VornAudio::vendorSpecific(int32_t index, intptr_t value, void* ptr, flo
         if (value == kVendorEditorMouse) return script->scriptMouse(*static_cast<const ScriptMouseEvent*>(ptr)) ? 1 : 0;
         return script->scriptResponse(static_cast<int32_t*>(ptr)) ? 1 : 0;
     }
-    return 0;
+    if (value < INT32_MIN || value > INT32_MAX) return 0;
+    auto* files = dynamic_cast<EditorFiles*>(editor);
+    return files != nullptr ? files->fileRequest(static_cast<int32_t>(value), static_cast<const char*>(ptr)) : 0;
 }
 
 void VornAudio::getPluginPath(char* text, size_t size) {

@@ -113,7 +113,8 @@ public:
     int32_t canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
     // [main thread] The product's own requests, answered by its editor: the
-    // picture (EditorPicture.h) and the scripted session (EditorScript.h).
+    // picture (EditorPicture.h), the scripted session (EditorScript.h) and the
+    // file routines (EditorFiles.h).
     intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // ---- operations the engine adds ----
@@ -288,6 +289,10 @@ public:
     void* tickProbeContext = nullptr;
 
 private:
+    // resetVariables; `memoryZero` says the echo lines and the filter blocks
+    // hold only zeros already (an engine under construction), so that they
+    // need no clearing.
+    void resetSoundPath(bool memoryZero);
     void applyProgramValues(int32_t program);
     void clearVoices();
     // A program's start of the sound path: voices cleared, state reset, echo gate closed.

@@ -21,8 +21,8 @@ for preset in release sanitize tsan; do
   ctest --preset "$preset"
 done
 
-# The MIDI-learn file reader and VST event lists under libFuzzer, 40 s each
-# (both editions).
+# The readers of outside data under libFuzzer (program and bank files, the
+# MIDI-learn file, VST event lists), 40 s each, half in each edition.
 echo "=== fuzz ==="
 scripts/fuzz.sh 40
 

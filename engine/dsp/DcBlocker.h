@@ -24,8 +24,9 @@ struct DcBlocker {
     void setSampleRate(float sampleRate) { dcCoef = (1.0f / sampleRate) * 10.0f; }
 
     // Blocks and dithers all n left samples, then all n right samples, in
-    // place, drawing one value of `seed` (the engine's generator) per sample.
-    // [audio thread]
+    // place, drawing one value of `seed` (the engine's generator) per sample
+    // (the left channel the first n draws, the right channel the next n).
+    // The two buffers must be distinct. [audio thread]
     void process(float* left, float* right, int32_t n, uint32_t& seed);
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 
 namespace dsp {
 namespace {
@@ -12,103 +13,180 @@ constexpr float kTapOuter = 0.1074f;
 constexpr float kTapMiddle = -0.183f;
 constexpr float kTapInner = 0.6264f;
 
+// The helpers of the shapers for one value and for four in vector lanes
+// (Lanes.h): each shaper is written once, and its four-lane form performs, lane
+// by lane, the operations of its one-value form.
+using Lanes = dsp::Lanes;
+
+inline float absOf(float v) { return std::fabs(v); }
+inline Lanes absOf(Lanes v) { return absLanes(v); }
+
 // Sine of an angle in radians through the polynomial; angles whose phase
 // leaves the 32-bit range (about |v| >= pi) give fastSin(-2^31) = 0.00018912606.
-float sine(float v) { return fastSin(radiansToPhase(v)); }
+inline float sine(float v) { return fastSin(radiansToPhase(v)); }
+inline Lanes sine(Lanes v) { return fastSin(radiansToPhase(v)); }
 
-float clipUnit(float v) {
+inline float pick(bool c, float a, float b) { return c ? a : b; }
+inline Lanes pick(LaneMask c, float a, float b) { return select(c, broadcast(a), broadcast(b)); }
+
+// The value truncated toward zero through truncToInt32, as a float.
+inline float truncated(float v) { return static_cast<float>(truncToInt32(v)); }
+inline Lanes truncated(Lanes v) { return toLanes(truncLanes(v)); }
+
+inline float sqrtOf(float v) { return std::sqrt(v); }
+inline Lanes sqrtOf(Lanes v) {
+    for (int32_t k = 0; k < kLanes; ++k) v[k] = std::sqrt(v[k]);
+    return v;
+}
+
+inline float clipUnit(float v) {
     if (v > 1.0f) return 1.0f;
     if (v < -1.0f) return -1.0f;
     return v;
 }
+inline Lanes clipUnit(Lanes v) { return select(v > 1.0f, broadcast(1.0f), select(v < -1.0f, broadcast(-1.0f), v)); }
 
 // Each shaper gives fh for the interpolated value and fc for the centre value.
 struct TubeAmp {
-    float fh(float v) const { return 0.5f * v / (std::fabs(v) + 1.0f); }
-    float fc(float v) const { return 0.5f * sine(v / (std::fabs(v) + 1.0f)); }
+    template <class T> T fh(T v) const { return 0.5f * v / (absOf(v) + 1.0f); }
+    template <class T> T fc(T v) const { return 0.5f * sine(v / (absOf(v) + 1.0f)); }
 };
 
 struct HardClip {
-    float fh(float v) const { return 0.5f * clipUnit(v); }
-    float fc(float v) const { return fh(v); }
+    template <class T> T fh(T v) const { return 0.5f * clipUnit(v); }
+    template <class T> T fc(T v) const { return fh(v); }
 };
 
 struct Presence {
-    float fh(float v) const { return 0.5f * v / (v * v + 1.0f); }
-    float fc(float v) const { return 0.5f * sine(v / (v * v + 1.0f)); }
+    template <class T> T fh(T v) const { return 0.5f * v / (v * v + 1.0f); }
+    template <class T> T fc(T v) const { return 0.5f * sine(v / (v * v + 1.0f)); }
 };
 
 struct Wavewrap {
     float t;     // fold density, fastExp(4 d)
     float invT;  // 1 / t
-    float fh(float v) const {
-        const float w = v * t;
-        const float s = w > 0.0f ? 1.0f : -1.0f;
-        return (s * static_cast<float>(truncToInt32(std::fabs(w) + 0.5f)) - w) * invT * 0.5f;
+    template <class T> T fh(T v) const {
+        const T w = v * t;
+        const T s = pick(w > 0.0f, 1.0f, -1.0f);
+        return (s * truncated(absOf(w) + 0.5f) - w) * invT * 0.5f;
     }
-    float fc(float v) const { return fh(v); }
+    template <class T> T fc(T v) const { return fh(v); }
 };
 
 struct Waveshape {
-    float fh(float v) const { return 0.5f * sine(v); }
-    float fc(float v) const { return fh(v); }
+    template <class T> T fh(T v) const { return 0.5f * sine(v); }
+    template <class T> T fc(T v) const { return fh(v); }
 };
 
 struct Bitcrush {
     float u;     // quantiser scale, 4 fastExp((1 - d) 6)
     float invU;  // 1 / u
-    float fh(float v) const {
-        const float s = v >= 0.0f ? 1.0f : -1.0f;
+    template <class T> T fh(T v) const {
+        const T s = pick(v >= 0.0f, 1.0f, -1.0f);
         // The level number squared in single precision: the same value as the
         // integer square wherever that fits 32 bits, and defined beyond.
-        const float q = static_cast<float>(truncToInt32(std::sqrt(s * u * v)));
+        const T q = truncated(sqrtOf(s * u * v));
         return s * (q * q * invU) * 0.5f;
     }
-    float fc(float v) const { return fh(v); }
+    template <class T> T fc(T v) const { return fh(v); }
 };
 
 struct Square {
-    float fh(float v) const { return v * v * 0.5f; }
-    float fc(float v) const { return fh(v); }
+    template <class T> T fh(T v) const { return v * v * 0.5f; }
+    template <class T> T fc(T v) const { return fh(v); }
 };
 
 struct Cubic {
-    float fh(float v) const { return v * (v * v) * 0.5f; }
-    float fc(float v) const { return fh(v); }
+    template <class T> T fh(T v) const { return v * (v * v) * 0.5f; }
+    template <class T> T fc(T v) const { return fh(v); }
 };
 
 struct Warble {
-    float fh(float v) const { return v * sine(v) * 0.5f; }
-    float fc(float v) const { return fh(v); }
+    template <class T> T fh(T v) const { return v * sine(v) * 0.5f; }
+    template <class T> T fc(T v) const { return fh(v); }
 };
+
+// The half-band filter's interpolated value at x[0] (x[-3] .. x[-13] the
+// inputs before) and the decimated output at shaped values f (fh) and g (fc),
+// for one value and four.
+template <class T, class Load>
+T interpolate(Load x) {
+    return ((x(-3) + x(-13)) * kTapOuter + (x(-5) + x(-11)) * kTapMiddle) + (x(-7) + x(-9)) * kTapInner;
+}
+template <class T, class LoadF, class LoadG>
+T decimate(float gain, LoadF f, LoadG g) {
+    return gain * ((((f(-1) + f(-6)) * kTapOuter + (f(-2) + f(-5)) * kTapMiddle) + (f(-3) + f(-4)) * kTapInner) +
+                   g(-4));
+}
 
 // Twice-the-rate shaping: each input sample is pre-gained into the input ring,
 // interpolated (h) beside the centre value 8 samples back (c), both shaped into
-// the oversampled ring, and the ring decimated back to one output sample.
-// Slot numbers are the 8-bit indices modulo 16.
+// the oversampled ring (h at the even position, c at the odd one after it),
+// and the ring decimated back to one output sample. Slot numbers are the
+// 8-bit indices modulo 16.
+//
+// A piece runs in chunks of up to 64 samples on straight copies of the rings:
+// the 16 inputs before the chunk and its pre-gained inputs in one row, the 8
+// pairs of shaped values before it and the chunk's in two rows (h and c).
+// Every value lands where the ring would hold it and every read finds what
+// the ring would give, so four samples at a time run in vector lanes; the
+// rings then take back their last 16 values at their slots.
 template <class Shaper>
 void oversampled(const Shaper& shaper, float pre, float gain, float* buffer, int32_t n, DistortionChannel& channel) {
+    constexpr int32_t kChunk = 64;
     float* const in = channel.distInputRing;
     float* const os = channel.distOversampledRing;
-    uint32_t a = channel.distInputIndex;
-    uint32_t b = channel.distOversampledIndex;
-    for (int32_t i = 0; i < n; ++i) {
-        in[a & 15u] = pre * buffer[i];
-        const float h = ((in[(a - 3u) & 15u] + in[(a - 13u) & 15u]) * kTapOuter +
-                         (in[(a - 5u) & 15u] + in[(a - 11u) & 15u]) * kTapMiddle) +
-                        (in[(a - 7u) & 15u] + in[(a - 9u) & 15u]) * kTapInner;
-        const float c = in[(a - 8u) & 15u];
-        os[b & 15u] = shaper.fh(h);
-        os[(b + 1u) & 15u] = shaper.fc(c);
-        buffer[i] = gain * ((((os[(b - 2u) & 15u] + os[(b - 12u) & 15u]) * kTapOuter +
-                              (os[(b - 4u) & 15u] + os[(b - 10u) & 15u]) * kTapMiddle) +
-                             (os[(b - 6u) & 15u] + os[(b - 8u) & 15u]) * kTapInner) +
-                            os[(b - 7u) & 15u]);
-        a = (a + 1u) & 255u;
-        b = (b + 2u) & 255u;
+    for (int32_t start = 0; start < n; start += kChunk) {
+        const int32_t m = n - start < kChunk ? n - start : kChunk;
+        float* const out = buffer + start;
+        const uint32_t a = channel.distInputIndex;
+        const uint32_t b = channel.distOversampledIndex;
+        float x[16 + kChunk];
+        float fh[8 + kChunk];
+        float fc[8 + kChunk];
+        for (uint32_t k = 0; k < 16; ++k) x[k] = in[(a - 16u + k) & 15u];
+        for (uint32_t k = 0; k < 8; ++k) {
+            fh[k] = os[(b - 16u + 2u * k) & 15u];
+            fc[k] = os[(b - 15u + 2u * k) & 15u];
+        }
+        for (int32_t i = 0; i < m; ++i) x[16 + i] = pre * out[i];
+
+        int32_t i = 0;
+        for (; i + kLanes <= m; i += kLanes) {
+            const float* at = x + 16 + i;
+            const Lanes h = interpolate<Lanes>([at](int32_t d) { return loadLanes(at + d); });
+            storeLanes(fh + 8 + i, shaper.fh(h));
+            storeLanes(fc + 8 + i, shaper.fc(loadLanes(at - 8)));
+        }
+        for (; i < m; ++i) {
+            const float* at = x + 16 + i;
+            fh[8 + i] = shaper.fh(interpolate<float>([at](int32_t d) { return at[d]; }));
+            fc[8 + i] = shaper.fc(at[-8]);
+        }
+
+        i = 0;
+        for (; i + kLanes <= m; i += kLanes) {
+            const float* f = fh + 8 + i;
+            const float* g = fc + 8 + i;
+            storeLanes(out + i, decimate<Lanes>(
+                                    gain, [f](int32_t d) { return loadLanes(f + d); },
+                                    [g](int32_t d) { return loadLanes(g + d); }));
+        }
+        for (; i < m; ++i) {
+            const float* f = fh + 8 + i;
+            const float* g = fc + 8 + i;
+            out[i] = decimate<float>(gain, [f](int32_t d) { return f[d]; }, [g](int32_t d) { return g[d]; });
+        }
+
+        const auto mm = static_cast<uint32_t>(m);
+        for (uint32_t k = 0; k < 16; ++k) in[(a + mm - 16u + k) & 15u] = x[mm + k];
+        for (uint32_t k = 0; k < 8; ++k) {
+            os[(b + 2u * mm - 16u + 2u * k) & 15u] = fh[mm + k];
+            os[(b + 2u * mm - 15u + 2u * k) & 15u] = fc[mm + k];
+        }
+        channel.distInputIndex = static_cast<uint8_t>(a + mm);
+        channel.distOversampledIndex = static_cast<uint8_t>(b + 2u * mm);
     }
-    channel.distInputIndex = static_cast<uint8_t>(a);
-    channel.distOversampledIndex = static_cast<uint8_t>(b);
 }
 
 float expGain(float drive) { return 0.1f * static_cast<float>(fastExp(10.0f * drive)); }

@@ -26,6 +26,16 @@ inline int32_t truncToInt32(double x) {
 // x; beyond the integer range it gives x + 2^31, and NaN stays NaN.
 inline float frac(float x) { return x - static_cast<float>(truncToInt32(x)); }
 
+// frac for x known to lie in [0, 2), or in [0, 4): the same values, by exact
+// subtractions of 1, 2 or 3 (each exact by Sterbenz's lemma), without the
+// round trip through an integer that makes frac the slow link in a chain of
+// dependent operations (a phase advanced sample by sample).
+inline float fracBelow2(float x) { return x >= 1.0f ? x - 1.0f : x; }
+inline float fracBelow4(float x) {
+    const float r = x >= 2.0f ? x - 2.0f : x;
+    return r >= 1.0f ? r - 1.0f : r;
+}
+
 // A value limited to 0..1, NaN counting as 0: the cutoff and resonance that a
 // filter design is made for.
 inline float clamp01(float x) {

@@ -2,32 +2,42 @@
 
 #include <cmath>
 
+#include "engine/dsp/Lanes.h"
+
 namespace dsp {
 namespace {
+
+using dsp::Lanes;
 
 // Offset added to each section's input against denormal numbers.
 constexpr float kDenormalOffset = 0.0001f;
 
-// One section's coefficients and state in locals while a block runs.
-struct Section {
+// A left and a right section at once, coefficients and state in locals while
+// a block runs: the left section in lanes 0 and 2, the right one in lanes 1
+// and 3. Each lane performs the section's step y = u b0 + x1 b1 + x2 b2 -
+// y1 a1 - y2 a2 (u the input plus the offset), in that order.
+struct SectionPair {
     using Q = OutputEq;
-    float b0, b1, b2, a1, a2, x1, x2, y1, y2;
+    Lanes b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
-    static Section load(const float* eq, int32_t k) {
-        return {eq[Q::kB0 + k], eq[Q::kB1 + k], eq[Q::kB2 + k], eq[Q::kA1 + k], eq[Q::kA2 + k],
-                eq[Q::kX1 + k], eq[Q::kX2 + k], eq[Q::kY1 + k], eq[Q::kY2 + k]};
+    static SectionPair load(const float* eq, int32_t l, int32_t r) {
+        auto pair = [&](int32_t q) { return Lanes{eq[q + l], eq[q + r], eq[q + l], eq[q + r]}; };
+        return {pair(Q::kB0), pair(Q::kB1), pair(Q::kB2), pair(Q::kA1), pair(Q::kA2),
+                pair(Q::kX1), pair(Q::kX2), pair(Q::kY1), pair(Q::kY2)};
     }
 
-    void storeState(float* eq, int32_t k) const {
-        eq[Q::kX1 + k] = x1;
-        eq[Q::kX2 + k] = x2;
-        eq[Q::kY1 + k] = y1;
-        eq[Q::kY2 + k] = y2;
+    void storeState(float* eq, int32_t l, int32_t r) const {
+        const Lanes* state[4] = {&x1, &x2, &y1, &y2};
+        const int32_t slot[4] = {Q::kX1, Q::kX2, Q::kY1, Q::kY2};
+        for (int32_t j = 0; j < 4; ++j) {
+            eq[slot[j] + l] = (*state[j])[0];
+            eq[slot[j] + r] = (*state[j])[1];
+        }
     }
 
-    float run(float x) {
-        const float u = x + kDenormalOffset;
-        const float y = u * b0 + x1 * b1 + x2 * b2 - y1 * a1 - y2 * a2;
+    Lanes run(Lanes x) {
+        const Lanes u = x + kDenormalOffset;
+        const Lanes y = u * b0 + x1 * b1 + x2 * b2 - y1 * a1 - y2 * a2;
         x2 = x1;
         x1 = u;
         y2 = y1;
@@ -88,19 +98,19 @@ void OutputEq::loudness(float* left, float* right, int32_t n, float sampleRate) 
     BiQuad_new_LD(1, 6.0f, corner, sampleRate, 0.0f, 1);
     BiQuad_new_LD(1, 6.0f, corner, sampleRate, 0.0f, 3);
 
+    // Left and right in the lanes of one vector (Lanes.h; lanes 2 and 3 repeat
+    // them), so that each of the two sections runs once for both channels.
     float* const eq = block;
-    Section leftLow = Section::load(eq, 0);
-    Section leftHigh = Section::load(eq, 1);
-    Section rightLow = Section::load(eq, 2);
-    Section rightHigh = Section::load(eq, 3);
+    SectionPair low = SectionPair::load(eq, 0, 2);
+    SectionPair high = SectionPair::load(eq, 1, 3);
     for (int32_t i = 0; i < n; ++i) {
-        left[i] = leftHigh.run(leftLow.run(left[i]));
-        right[i] = rightHigh.run(rightLow.run(right[i]));
+        const Lanes x = {left[i], right[i], left[i], right[i]};
+        const Lanes y = high.run(low.run(x));
+        left[i] = y[0];
+        right[i] = y[1];
     }
-    leftLow.storeState(eq, 0);
-    leftHigh.storeState(eq, 1);
-    rightLow.storeState(eq, 2);
-    rightHigh.storeState(eq, 3);
+    low.storeState(eq, 0, 2);
+    high.storeState(eq, 1, 3);
 }
 
 }  // namespace dsp

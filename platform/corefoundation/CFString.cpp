@@ -123,6 +123,8 @@ bool isString(CFStringRef s) { return isType(s, kStringType); }
 
 CFTypeID CFStringGetTypeID() { return kStringType; }
 
+CFStringEncoding CFStringGetSystemEncoding() { return kCFStringEncodingUTF8; }
+
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex count, CFStringEncoding encoding,
                                     Boolean isExternalRepresentation) {
     if (count < 0 || (bytes == nullptr && count > 0)) return nullptr;

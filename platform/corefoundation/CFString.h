@@ -34,6 +34,9 @@ using CFMutableStringRef = __CFString*;
 
 CFTypeID CFStringGetTypeID();
 
+// The encoding of the system's C strings (file names, messages): UTF-8 here.
+CFStringEncoding CFStringGetSystemEncoding();
+
 // A new string from a NUL-terminated text in `encoding`; nullptr when the
 // bytes are not valid in it.
 CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* text, CFStringEncoding encoding);

@@ -26,6 +26,25 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Reads the size from a PNG's signature and IHDR chunk; false when they are
+// not there or give a size that an image surface cannot take.
+bool readPngSize(const unsigned char* data, size_t size, CCoord* width, CCoord* height) {
+    static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (size < 24 || std::memcmp(data, kStart, sizeof kStart) != 0) return false;
+    auto word = [&](size_t at) {
+        return (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
+               uint32_t{data[at + 3]};
+    };
+    constexpr uint32_t kLargest = 32767;  // cairo's limit of an image surface's side
+    const uint32_t w = word(16);
+    const uint32_t h = word(20);
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+    *width = static_cast<CCoord>(w);
+    *height = static_cast<CCoord>(h);
+    return true;
+}
+
 }  // namespace
 
 CBitmap::CBitmap(long resourceID) : resourceID(resourceID) {
@@ -33,8 +52,11 @@ CBitmap::CBitmap(long resourceID) : resourceID(resourceID) {
     const unsigned char* data = nullptr;
     size_t size = 0;
     if (loader != nullptr && resourceID >= INT32_MIN && resourceID <= INT32_MAX &&
-        loader(static_cast<int32_t>(resourceID), &data, &size) && data != nullptr)
-        decode(data, size);
+        loader(static_cast<int32_t>(resourceID), &data, &size) && data != nullptr &&
+        readPngSize(data, size, &width, &height)) {
+        pendingData = data;
+        pendingSize = size;
+    }
 }
 
 CBitmap::CBitmap(const unsigned char* pngData, size_t pngSize) {
@@ -47,6 +69,26 @@ CBitmap::~CBitmap() {
 }
 
 void CBitmap::setResourceLoader(CBitmapResourceLoader loader) { gResourceLoader.store(loader); }
+
+bool CBitmap::ensureDecoded() {
+    if (surface != nullptr) return true;
+    if (pendingData == nullptr) return false;
+    const unsigned char* data = pendingData;
+    pendingData = nullptr;
+    const CCoord headerWidth = width;
+    const CCoord headerHeight = height;
+    width = 0;
+    height = 0;
+    decode(data, pendingSize);
+    // A picture that decodes to another size than its header said is broken.
+    if (surface != nullptr && (width != headerWidth || height != headerHeight)) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+        width = 0;
+        height = 0;
+    }
+    return surface != nullptr;
+}
 
 void CBitmap::decode(const unsigned char* pngData, size_t pngSize) {
     PngReader reader{pngData, pngSize, 0};
@@ -87,7 +129,7 @@ void CBitmap::setTransparentColor(const CColor color) {
 }
 
 cairo_surface_t* CBitmap::getSurface(bool keyed) {
-    if (surface == nullptr || !keyed) return surface;
+    if (!ensureDecoded() || !keyed) return surface;
     if (keyedSurface != nullptr) return keyedSurface;
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
                                                        static_cast<int>(height));
@@ -113,8 +155,9 @@ cairo_surface_t* CBitmap::getSurface(bool keyed) {
 }
 
 void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offset, bool keyed, unsigned char alpha) {
-    if (context == nullptr || surface == nullptr || rect.isEmpty() || alpha == 0) return;
+    if (context == nullptr || rect.isEmpty() || alpha == 0) return;
     cairo_surface_t* source = getSurface(keyed);
+    if (source == nullptr) return;
     // The destination that maps onto the picture's pixels.
     CRect dest(rect.left - offset.h, rect.top - offset.v, rect.left - offset.h + width, rect.top - offset.v + height);
     dest.bound(rect);

@@ -90,6 +90,12 @@ void CFrame::idle() {
     flush();
 }
 
+void CFrame::idleWhileModal() {
+    backend->processEventsWhileModal();
+    drawDirty();
+    flush();
+}
+
 void CFrame::drawDirty() {
     if (isDirty()) {
         render(size);

@@ -64,6 +64,11 @@ public:
     // Handles pending window events, draws every dirty view and shows what
     // changed. Call regularly (AEffGUIEditor::idle does).
     void idle();
+    // The idle of a window while a modal dialog of the application waits:
+    // the window stays drawn (exposures, dirty views) but takes no pointer
+    // input (presses and motion are dropped; a release waits for idle, so a
+    // press begun before the dialog still ends).
+    void idleWhileModal();
     // Draws everything under rect now (background, views, pop-up).
     void invalidate(const CRect& rect);
     void draw(CDrawContext* context) override;

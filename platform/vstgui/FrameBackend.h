@@ -20,6 +20,9 @@ public:
     virtual unsigned long windowId() const = 0;
     // Reads every pending window event and hands it to the frame's dispatch.
     virtual void processEvents() = 0;
+    // While a modal dialog waits: handles exposure and the window's own
+    // events, drops button presses and motion, leaves releases queued.
+    virtual void processEventsWhileModal() = 0;
     // Copies rect of the frame's back buffer to the screen.
     virtual void present(const CRect& rect) = 0;
     // Where a pop-up list may lie, in window pixels.
@@ -39,6 +42,7 @@ public:
     bool windowed() const override { return false; }
     unsigned long windowId() const override { return 0; }
     void processEvents() override {}
+    void processEventsWhileModal() override {}
     void present(const CRect&) override {}
     CRect popupBounds() const override { return frameRect; }
     bool popupWindows() const override { return false; }

@@ -178,6 +178,7 @@ public:
     bool windowed() const override { return true; }
     unsigned long windowId() const override { return window; }
     void processEvents() override;
+    void processEventsWhileModal() override;
     void present(const CRect& rect) override;
     CRect popupBounds() const override;
     bool popupWindows() const override { return true; }
@@ -240,10 +241,28 @@ X11Backend::~X11Backend() {
 }
 
 void X11Backend::processEvents() {
+    // XPending sends what is buffered and reads what the server has already
+    // sent, without asking it anything; with no event waiting, the idle makes
+    // no request at all (the error trap's closing sync would be a round trip).
+    if (XPending(display) == 0) return;
     ErrorTrap trap(display);
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        handleEvent(event);
+    }
+}
+
+// Every event but a button release: a release that belongs to a press taken
+// before the dialog ends that press at the next idle.
+Bool notARelease(Display*, XEvent* event, XPointer) { return event->type != ButtonRelease ? True : False; }
+
+void X11Backend::processEventsWhileModal() {
+    ErrorTrap trap(display);
+    XEvent event;
+    while (XCheckIfEvent(display, &event, &notARelease, nullptr) != 0) {
+        // Pointer input while another window is modal is not the editor's.
+        if (event.type == ButtonPress || event.type == MotionNotify) continue;
         handleEvent(event);
     }
 }

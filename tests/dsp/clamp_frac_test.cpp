@@ -1,10 +1,12 @@
 // The small numeric helpers that several units share: the fractional part of
-// phases and positions, and the two 0..1 clamps, which differ only in what
-// they make of NaN (the designer reads NaN as 0, the control tick keeps it).
+// phases and positions with its shortcuts for known ranges, and the two 0..1
+// clamps, which differ only in what they make of NaN (the designer reads NaN
+// as 0, the control tick keeps it).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/dsp/FastMath.h"
@@ -54,6 +56,24 @@ TEST(Frac, TruncatesTowardZeroAndIsDefinedBeyondTheIntegerRange) {
         {kNaN, kNaN},
     };
     for (const Case& c : cases) EXPECT_TRUE(same(dsp::frac(c.x), c.expected)) << "frac(" << c.x << ")";
+}
+
+// The shortcuts equal frac to the bit over their ranges: every 61st float of
+// [0, 2) and [0, 4) by bit pattern, and the values next to each integer.
+TEST(Frac, ShortcutsBelowTwoAndFourEqualFracToTheBit) {
+    const auto check = [](float x) {
+        if (x < 2.0f) {
+            EXPECT_TRUE(same(dsp::fracBelow2(x), dsp::frac(x))) << "fracBelow2(" << x << ")";
+        }
+        EXPECT_TRUE(same(dsp::fracBelow4(x), dsp::frac(x))) << "fracBelow4(" << x << ")";
+    };
+    uint32_t bits = 0;  // +0.0f
+    for (float x = 0.0f; x < 4.0f; bits += 61u, std::memcpy(&x, &bits, sizeof x)) check(x);
+    for (const float k : {1.0f, 2.0f, 3.0f, 4.0f}) {
+        check(std::nextafter(k, 0.0f));
+        if (k < 4.0f) check(k);
+    }
+    check(-0.0f);
 }
 
 }  // namespace

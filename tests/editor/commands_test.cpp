@@ -15,6 +15,7 @@
 #include "EditorTestSupport.h"
 #include "editions/EditionTraits.h"
 #include "editor/MakersPage.h"
+#include "platform/carbon/NavigationDialogs.h"
 #include "support/FakeOpener.h"
 
 namespace {
@@ -491,6 +492,9 @@ TEST(EditorCommands, SyncRockersStepTheirListWithinItsEntries) {
 TEST(EditorCommands, LoadButtonsRefreshTheProgramNamesOnPressAndRelease) {
     for (long tag : {long{kTagLoadProgram}, long{kTagLoadBank}}) {
         SCOPED_TRACE("tag " + std::to_string(tag));
+        ScriptedNavigationDialogs dialogs;  // the user cancels
+        ScopedNavigationDialogs installed(dialogs);
+        dialogs.cancel();
         EditorBench bench;
         ASSERT_TRUE(bench.open());
         std::strcpy(bench.engine->programs[7].name, "Loaded");

@@ -25,9 +25,18 @@ TEST(EditorLifecycle, BitmapsAreLoadedOnceAndHeldOnlyByTheEditorWhileClosed) {
     for (CBitmap* b : bitmapsOf(bench.editor())) {
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(b->isLoaded()) << b->getResourceID();
+        // A host that creates the plug-in only to scan it pays no decoding.
+        EXPECT_FALSE(b->isDecoded()) << b->getResourceID();
         EXPECT_EQ(b->getNbReference(), 1);
     }
+    // The window's size comes from the background's header alone.
+    ERect* rect = nullptr;
+    ASSERT_EQ(bench.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, 600);
+    EXPECT_EQ(rect->bottom - rect->top, 372);
     ASSERT_TRUE(bench.open());
+    bench.idle();  // the first drawing of the window
+    EXPECT_TRUE(bench.editor()->backgroundBitmap->isDecoded());
     EXPECT_GT(bench.editor()->backgroundBitmap->getNbReference(), 1);
     bench.close();
     for (CBitmap* b : bitmapsOf(bench.editor())) EXPECT_EQ(b->getNbReference(), 1) << b->getResourceID();

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <algorithm>
 #include <vector>
 #include <utility>
 
+#include "engine/OscillatorBank.h"
 #include "engine/RoadTestSupport.h"
+#include "engine/dsp/Lfo.h"
 
 namespace {
 
@@ -236,6 +240,60 @@ TEST_F(Oscillator, NoiseDrawsFromTheGeneratorOfTheDither) {
     std::vector<float> l(20), r(20);
     engine->renderDSP(20, nullptr, nullptr, l.data(), r.data(), 0);
     EXPECT_EQ(engine->engineSeed, expected);
+}
+
+// The bank plays its voices together; each voice must still add to every
+// sample exactly what it adds when it sounds alone, in note order: a chord
+// through one bank equals, to the bit, the same notes through banks that each
+// sound one of them, run one after the other on the same buffer. The chord
+// has more voices than run together, low and sub-stepped high notes, and
+// voices whose phase, state or step lies outside 0..1 (the range in which
+// the bank takes its shortcuts).
+TEST(OscillatorVoices, AChordAddsWhatItsNotesAddOneByOne) {
+    const uint8_t notes[] = {30, 45, 52, 60, 64, 71, 74, 80, 99, 127};
+    constexpr int32_t kPieces = 6;
+    constexpr int32_t kLength = 37;
+    for (int32_t shape = 0; shape < dsp::kNumLfoShapes; ++shape) {
+        for (const float pitch : {1.0f, 5.0f, -0.7f}) {
+            OscillatorBank chord;
+            std::vector<OscillatorBank> alone(std::size(notes));
+            chord.setNoteIncrements();
+            for (size_t k = 0; k < std::size(notes); ++k) {
+                const uint8_t n = notes[k];
+                OscillatorBank& b = alone[k];
+                b.setNoteIncrements();
+                for (OscillatorBank* bank : {&chord, &b}) {
+                    bank->noteLevel[n] = 0.05f + 0.001f * static_cast<float>(n);
+                    bank->noteAmp[n] = 0.02f;
+                    // Some voices start outside 0..1.
+                    bank->oscPhase[0][n] = k % 4 == 3 ? 1.25f : 0.1f * static_cast<float>(k % 10);
+                    bank->oscNoteState[0][n] = k % 5 == 2 ? -0.5f : 0.05f * static_cast<float>(k);
+                }
+            }
+            std::vector<float> together(kPieces * kLength, 0.01f), oneByOne(together);
+            uint32_t seedTogether = 22222u;
+            uint32_t seedOneByOne = 22222u;
+            for (int32_t piece = 0; piece < kPieces; ++piece) {
+                const size_t at = static_cast<size_t>(piece * kLength);
+                chord.calcOSC12(together.data() + at, kLength, 0, shape, pitch, 0.8f, 44100.0f, seedTogether);
+                for (OscillatorBank& b : alone)
+                    b.calcOSC12(oneByOne.data() + at, kLength, 0, shape, pitch, 0.8f, 44100.0f, seedOneByOne);
+            }
+            // The noise shapes draw in turn, so only the ones without noise compare sample for sample.
+            const bool noisy = shape == dsp::kLfoRandom || shape == dsp::kLfoRandSine || shape == dsp::kLfoNoise;
+            if (noisy) continue;
+            for (size_t i = 0; i < together.size(); ++i)
+                ASSERT_EQ(std::memcmp(&together[i], &oneByOne[i], sizeof(float)), 0)
+                    << LFOShapeList[shape] << " at pitch " << pitch << ", sample " << i;
+            for (size_t k = 0; k < std::size(notes); ++k) {
+                const uint8_t n = notes[k];
+                EXPECT_EQ(std::memcmp(&chord.oscPhase[0][n], &alone[k].oscPhase[0][n], sizeof(float)), 0)
+                    << LFOShapeList[shape] << " note " << int(n);
+                EXPECT_EQ(std::memcmp(&chord.oscNoteState[0][n], &alone[k].oscNoteState[0][n], sizeof(float)), 0)
+                    << LFOShapeList[shape] << " note " << int(n);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -262,6 +262,46 @@ TEST(Bitmaps, ResourcesComeFromTheRegisteredLoader) {
     for (CBitmap* b : {none, found, missing, broken}) b->forget();
 }
 
+// A resource picture whose header is whole but whose image data is cut off.
+bool truncatedLoader(int32_t, const unsigned char** data, size_t* size) {
+    static const std::vector<unsigned char> cut(registeredPng().begin(), registeredPng().begin() + 40);
+    *data = cut.data();
+    *size = cut.size();
+    return true;
+}
+
+TEST(Bitmaps, ResourcePicturesAreDecodedWhenFirstDrawn) {
+    CBitmap::setResourceLoader(&testLoader);
+    auto* lazy = new CBitmap(128);
+    // The size comes from the header; nothing is decoded yet.
+    EXPECT_TRUE(lazy->isLoaded());
+    EXPECT_FALSE(lazy->isDecoded());
+    EXPECT_EQ(lazy->getWidth(), 7);
+    EXPECT_EQ(lazy->getHeight(), 3);
+    COffscreenContext c(nullptr, 8, 4);
+    lazy->draw(&c, CRect(0, 0, 7, 3));
+    EXPECT_TRUE(lazy->isDecoded());
+    EXPECT_EQ(c.getPixel(6, 2), CColor(1, 2, 3));
+
+    // Cut-off pixel data: the header reads, the first drawing finds the
+    // picture broken, and from then on it is empty and draws nothing.
+    CBitmap::setResourceLoader(&truncatedLoader);
+    auto* cut = new CBitmap(128);
+    EXPECT_TRUE(cut->isLoaded());
+    EXPECT_EQ(cut->getWidth(), 7);
+    COffscreenContext d(nullptr, 8, 4);
+    d.setFillColor(CColor(9, 9, 9));
+    d.fillRect(CRect(0, 0, 8, 4));
+    cut->drawTransparent(&d, CRect(0, 0, 7, 3));
+    EXPECT_FALSE(cut->isLoaded());
+    EXPECT_FALSE(cut->isDecoded());
+    EXPECT_EQ(cut->getWidth(), 0);
+    EXPECT_EQ(d.getPixel(3, 1), CColor(9, 9, 9));
+    CBitmap::setResourceLoader(nullptr);
+    lazy->forget();
+    cut->forget();
+}
+
 TEST(Bitmaps, ViewsHoldReferencesUntilTheFrameIsDeleted) {
     CBitmap* picture = kittest::makeStrip(20, 20, {CColor(255, 0, 0), CColor(0, 255, 0)});
     auto* frame = new CFrame(CRect(0, 0, 50, 50), nullptr, nullptr);

@@ -11,4 +11,6 @@ int infoCommand(const Arguments& args);
 int renderCommand(const Arguments& args);
 int renderAllCommand(const Arguments& args);
 int editorCommand(const Arguments& args);
+int programCommand(const Arguments& args);
+int bankCommand(const Arguments& args);
 int auCommand(const Arguments& args);

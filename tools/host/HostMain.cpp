@@ -20,6 +20,8 @@ constexpr Command kCommands[] = {
     {"render-all", renderAllCommand, "render-all PLUGIN.so FOLDER    render every program into WAV files (--help)"},
     {"editor", editorCommand,
      "editor PLUGIN.so ...           open the editor, play mouse actions, save or print it (--help)"},
+    {"program", programCommand, "program save|load PLUGIN.so FILE.fxp  write or read the current program"},
+    {"bank", bankCommand, "bank save|load PLUGIN.so FILE.fxb     write or read every program"},
     {"au", auCommand, "au info|render PLUGIN.so ...     the Audio Unit face through its component entries (--help)"},
 };
 

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 #include "engine/dsp/filters/Filter.h"
 #include "engine/dsp/filters/FilterLayout.h"
 #include "engine/dsp/filters/FilterTables.h"
+#include "engine/dsp/filters/KernelLoop.h"
 
 namespace dsp {
 namespace {
@@ -35,20 +37,26 @@ inline float readTap(const float* line, const Tap& t) { return t.frac * line[t.f
 
 enum class CombKind { Delay, Comb2, Resonator, Comb3, Comb5 };
 
-// The shared loop of the crossfading delay-line kinds (FilterLayout.h's comb
+// The shared step of the crossfading delay-line kinds (FilterLayout.h's comb
 // group). The current delay moves linearly from the previous to the target
 // delay over the crossfade length, counted by the crossfade counter.
 template <CombKind kind>
-void runComb(float* buffer, int32_t n, float* state) {
-    if (n <= 0) return;
-    float* line = state + kLine;
-    const float target = state[comb::kTargetDelay], previous = state[comb::kPreviousDelay];
-    const float invLength = 1.0f / state[comb::kFadeLength];
-    const float feedback = state[comb::kFeedback], gain = state[kGain];
-    float counter = state[comb::kFadeCounter];
-    float writeSlot = state[comb::kWriteIndex];
-    for (int32_t i = 0; i < n; ++i) {
-        const float in = buffer[i] + kDenormalOffset;
+struct Comb {
+    static constexpr bool kSkipsEmpty = true;
+    float* line;
+    float target, previous, invLength, feedback, gain, counter, writeSlot;
+
+    Comb(float* state, int32_t)
+        : line(state + kLine),
+          target(state[comb::kTargetDelay]),
+          previous(state[comb::kPreviousDelay]),
+          invLength(1.0f / state[comb::kFadeLength]),
+          feedback(state[comb::kFeedback]),
+          gain(state[kGain]),
+          counter(state[comb::kFadeCounter]),
+          writeSlot(state[comb::kWriteIndex]) {}
+    float step(float x, int32_t) {
+        const float in = x + kDenormalOffset;
         const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask);
         line[w] = in;
         counter = counter + 1.0f;
@@ -89,60 +97,130 @@ void runComb(float* buffer, int32_t n, float* state) {
             line[w] = line[w] + (y * feedback) * 0.25f;
             out = y * gain;
         }
-        buffer[i] = out;
         writeSlot = static_cast<float>((static_cast<uint32_t>(w) + 1u) & kLineMask);
+        return out;
     }
-    state[comb::kFadeCounter] = counter;
-    state[comb::kWriteIndex] = writeSlot;
-}
-
-}  // namespace
-
-// A plain delay of D samples (no gain, no feedback).
-void calcFilterDelay(float* buffer, int32_t n, float* state) { runComb<CombKind::Delay>(buffer, n, state); }
-
-// The mean of the input and the delayed line, fed back twice: y = (in + tap(D)) / 2.
-void calcFilterComb2Stage(float* buffer, int32_t n, float* state) { runComb<CombKind::Comb2>(buffer, n, state); }
-
-// y = in - tap(D), fed back: a resonator with peaks between the comb's notches.
-void calcFilterResonator(float* buffer, int32_t n, float* state) { runComb<CombKind::Resonator>(buffer, n, state); }
-
-// y = in - tap(D) + tap(2D), feedback scaled by 0.49.
-void calcFilterComb3Stage(float* buffer, int32_t n, float* state) { runComb<CombKind::Comb3>(buffer, n, state); }
-
-// y = in - tap(D) + tap(2D) - tap(3D) + tap(4D), feedback scaled by 0.25;
-// multiples past the line length wrap into it.
-void calcFilterComb5Stage(float* buffer, int32_t n, float* state) { runComb<CombKind::Comb5>(buffer, n, state); }
+    void store(float* state) const {
+        state[comb::kFadeCounter] = counter;
+        state[comb::kWriteIndex] = writeSlot;
+    }
+};
 
 // Multi-tap reverb on the diffuse line: the first half of the n taps of the
 // tap table is added, the rest subtracted; the sum, damped by a one-pole and
 // scaled by the feedback, is taken off the sample just written. Output = sum
 // x level x gain.
-void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) {
-    float* line = state + kDiffuseLine;
-    const float damp = state[diffuse::kDamping];
-    int32_t w = static_cast<int32_t>(static_cast<uint32_t>(truncToInt32(state[diffuse::kWriteIndex])) & kLineMask);
-    // The tap count is bounded by the tap table.
-    const int32_t taps = std::clamp(truncToInt32(state[diffuse::kTapCount]), 0, diffuse::kMaxTaps);
-    const int32_t added = taps >> 1;
+struct Diffuse {
+    static constexpr bool kSkipsEmpty = false;
+    float* line;
+    float damp;
+    int32_t w;
+    int32_t taps, added;
     int32_t offsets[diffuse::kMaxTaps];
-    for (int32_t k = 0; k < taps; ++k) offsets[k] = truncToInt32(state[diffuse::kTapTable + k]);
-    const float feedback = state[diffuse::kFeedback], level = state[diffuse::kLevel], gain = state[kGain];
-    float damped = state[diffuse::kDampState];
-    for (int32_t i = 0; i < n; ++i) {
-        const float in = buffer[i] + kDenormalOffset;
-        line[w] = in;
+    float feedback, level, gain, damped;
+
+    Diffuse(float* state, int32_t)
+        : line(state + kDiffuseLine),
+          damp(state[diffuse::kDamping]),
+          w(static_cast<int32_t>(static_cast<uint32_t>(truncToInt32(state[diffuse::kWriteIndex])) & kLineMask)),
+          // The tap count is bounded by the tap table.
+          taps(std::clamp(truncToInt32(state[diffuse::kTapCount]), 0, diffuse::kMaxTaps)),
+          added(taps >> 1),
+          feedback(state[diffuse::kFeedback]),
+          level(state[diffuse::kLevel]),
+          gain(state[kGain]),
+          damped(state[diffuse::kDampState]) {
+        for (int32_t k = 0; k < taps; ++k) offsets[k] = truncToInt32(state[diffuse::kTapTable + k]);
+    }
+    float step(float x, int32_t) {
+        write(x);
         float sum = 0.0f;
-        for (int32_t k = 0; k < added; ++k) sum = sum + line[lineIndex(w, offsets[k])];
-        for (int32_t k = added; k < taps; ++k) sum = sum - line[lineIndex(w, offsets[k])];
+        for (int32_t k = 0; k < added; ++k) sum = sum + tap(k);
+        for (int32_t k = added; k < taps; ++k) sum = sum - tap(k);
+        return feed(sum);
+    }
+    // The parts of a step: the input into the line, a tap, and the damped
+    // feedback off the sample just written with the move to the next one.
+    void write(float x) { line[w] = x + kDenormalOffset; }
+    float tap(int32_t k) const { return line[lineIndex(w, offsets[k])]; }
+    float feed(float sum) {
         damped = ((sum * feedback) * damp) + (1.0f - damp) * damped;
         line[w] = line[w] - damped;
-        buffer[i] = (sum * level) * gain;
         w = static_cast<int32_t>((static_cast<uint32_t>(w) + 1u) & kLineMask);
+        return (sum * level) * gain;
     }
-    state[diffuse::kDampState] = damped;
-    state[diffuse::kWriteIndex] = static_cast<float>(w);
-}
+    void store(float* state) const {
+        state[diffuse::kDampState] = damped;
+        state[diffuse::kWriteIndex] = static_cast<float>(w);
+    }
+
+    // A chunk of up to kChunk samples at once: while every tap reaches at
+    // least the chunk's length back (and not around the line to within it
+    // ahead), no tap of the chunk reads a position the chunk writes. Then
+    // each tap is added over the whole chunk (each sample's sum still takes
+    // its taps in order), and the inputs and damped feedbacks follow sample
+    // by sample. True when a chunk of m samples can run so: its write
+    // positions and every tap's read positions stay clear of the line's end.
+    static constexpr int32_t kChunk = 64;
+    bool fitsChunk(int32_t m) const {
+        const auto span = static_cast<uint32_t>(m);
+        if (m < 1 || static_cast<uint32_t>(w) + span - 1u > kLineMask) return false;
+        for (int32_t k = 0; k < taps; ++k) {
+            const uint32_t apart = static_cast<uint32_t>(offsets[k]) & kLineMask;
+            const uint32_t from = lineIndex(w, offsets[k]);
+            if (apart < span || apart > kLineLength - span || from + span - 1u > kLineMask) return false;
+        }
+        return true;
+    }
+    void runChunk(float* buffer, int32_t m) {
+        // Sixteen sums at a time in four vectors (Lanes.h), each taking the
+        // taps in order, then four, then the chunk's last samples one by one.
+        const float* from[diffuse::kMaxTaps];
+        for (int32_t k = 0; k < taps; ++k) from[k] = line + lineIndex(w, offsets[k]);
+        float sum[kChunk];
+        int32_t at = 0;
+        for (; at + 4 * kLanes <= m; at += 4 * kLanes) {
+            Lanes a{};
+            Lanes b{};
+            Lanes c{};
+            Lanes d{};
+            for (int32_t k = 0; k < added; ++k) {
+                const float* f = from[k] + at;
+                a = a + loadLanes(f);
+                b = b + loadLanes(f + kLanes);
+                c = c + loadLanes(f + 2 * kLanes);
+                d = d + loadLanes(f + 3 * kLanes);
+            }
+            for (int32_t k = added; k < taps; ++k) {
+                const float* f = from[k] + at;
+                a = a - loadLanes(f);
+                b = b - loadLanes(f + kLanes);
+                c = c - loadLanes(f + 2 * kLanes);
+                d = d - loadLanes(f + 3 * kLanes);
+            }
+            storeLanes(sum + at, a);
+            storeLanes(sum + at + kLanes, b);
+            storeLanes(sum + at + 2 * kLanes, c);
+            storeLanes(sum + at + 3 * kLanes, d);
+        }
+        for (; at + kLanes <= m; at += kLanes) {
+            Lanes a{};
+            for (int32_t k = 0; k < added; ++k) a = a + loadLanes(from[k] + at);
+            for (int32_t k = added; k < taps; ++k) a = a - loadLanes(from[k] + at);
+            storeLanes(sum + at, a);
+        }
+        for (; at < m; ++at) {
+            float a = 0.0f;
+            for (int32_t k = 0; k < added; ++k) a = a + from[k][at];
+            for (int32_t k = added; k < taps; ++k) a = a - from[k][at];
+            sum[at] = a;
+        }
+        for (int32_t i = 0; i < m; ++i) {
+            write(buffer[i]);
+            buffer[i] = feed(sum[i]);
+        }
+    }
+};
 
 // The line read at a delay swept by a wave-table modulator: d = wv x depth +
 // depth + 1 samples (1 .. 1 + 2 depth), wv from the FMWaveTab row of the block
@@ -150,20 +228,30 @@ void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) {
 // input through a state-variable low-pass (the feed coefficient, damping 0.999).
 // The depth ramps from the previous block's to the design's across the block.
 // The output is the modulated, low-passed signal only.
-void calcFM(float* buffer, int32_t n, float* state) {
-    float* line = state + kLine;
-    // Rows outside the table read its nearest row, as list indices do.
-    const int32_t row = clampIndex(truncToInt32(state[fm::kWaveRow]), 5);
-    const float* wave = FMWaveTab[row];
-    const float newDepth = state[fm::kDepth];
-    const float inv = 1.0f / static_cast<float>(n);
-    const float oldDepth = state[fm::kPreviousDepth];
-    const float increment = state[fm::kIncrement], lpCoef = state[fm::kFeedCoef];
-    float writeSlot = state[fm::kWriteIndex];
-    float phase = state[fm::kPhase];
-    float low = state[fm::kFeedLow], band = state[fm::kFeedBand], high = state[fm::kFeedHigh];
-    for (int32_t i = 0; i < n; ++i) {
-        const float in = buffer[i] + kDenormalOffset;
+struct Fm {
+    static constexpr bool kSkipsEmpty = false;
+    float* line;
+    const float* wave;
+    int32_t n;
+    float newDepth, inv, oldDepth, increment, lpCoef, writeSlot, phase, low, band, high;
+
+    Fm(float* state, int32_t count)
+        : line(state + kLine),
+          // Rows outside the table read its nearest row, as list indices do.
+          wave(FMWaveTab[clampIndex(truncToInt32(state[fm::kWaveRow]), 5)]),
+          n(count),
+          newDepth(state[fm::kDepth]),
+          inv(1.0f / static_cast<float>(count)),
+          oldDepth(state[fm::kPreviousDepth]),
+          increment(state[fm::kIncrement]),
+          lpCoef(state[fm::kFeedCoef]),
+          writeSlot(state[fm::kWriteIndex]),
+          phase(state[fm::kPhase]),
+          low(state[fm::kFeedLow]),
+          band(state[fm::kFeedBand]),
+          high(state[fm::kFeedHigh]) {}
+    float step(float x, int32_t i) {
+        const float in = x + kDenormalOffset;
         const float depth = (static_cast<float>(n - i) * oldDepth + static_cast<float>(i) * newDepth) * inv;
         const float p = phase * 16.0f;
         const int32_t j = truncToInt32(p);
@@ -174,20 +262,94 @@ void calcFM(float* buffer, int32_t n, float* state) {
         const int32_t k = truncToInt32(d);
         const float g = d - static_cast<float>(k);
         const uint32_t e = lineIndex(truncToInt32(writeSlot), k);
-        buffer[i] = (1.0f - g) * line[e] + g * line[(e - 1u) & kLineMask];
+        const float out = (1.0f - g) * line[e] + g * line[(e - 1u) & kLineMask];
         writeSlot = static_cast<float>(static_cast<uint32_t>(truncToInt32(writeSlot + 1.0f)) & kLineMask);
         low = low + lpCoef * band;
         high = (in - low) + band * -0.999f;
         band = high * lpCoef + band;
         line[static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask] = low;
         phase = frac(phase + increment);
+        return out;
     }
-    state[fm::kPreviousDepth] = newDepth;
-    state[fm::kWriteIndex] = writeSlot;
-    state[fm::kPhase] = phase;
-    state[fm::kFeedLow] = low;
-    state[fm::kFeedBand] = band;
-    state[fm::kFeedHigh] = high;
+    void store(float* state) const {
+        state[fm::kPreviousDepth] = newDepth;
+        state[fm::kWriteIndex] = writeSlot;
+        state[fm::kPhase] = phase;
+        state[fm::kFeedLow] = low;
+        state[fm::kFeedBand] = band;
+        state[fm::kFeedHigh] = high;
+    }
+};
+
+}  // namespace
+
+// A plain delay of D samples (no gain, no feedback).
+void calcFilterDelay(float* buffer, int32_t n, float* state) { kernel::runKernel<Comb<CombKind::Delay>>(buffer, n, state); }
+void calcFilterDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Comb<CombKind::Delay>>(buffers, n, states, count);
+}
+
+// The mean of the input and the delayed line, fed back twice: y = (in + tap(D)) / 2.
+void calcFilterComb2Stage(float* buffer, int32_t n, float* state) {
+    kernel::runKernel<Comb<CombKind::Comb2>>(buffer, n, state);
+}
+void calcFilterComb2StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Comb<CombKind::Comb2>>(buffers, n, states, count);
+}
+
+// y = in - tap(D), fed back: a resonator with peaks between the comb's notches.
+void calcFilterResonator(float* buffer, int32_t n, float* state) {
+    kernel::runKernel<Comb<CombKind::Resonator>>(buffer, n, state);
+}
+void calcFilterResonatorChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Comb<CombKind::Resonator>>(buffers, n, states, count);
+}
+
+// y = in - tap(D) + tap(2D), feedback scaled by 0.49.
+void calcFilterComb3Stage(float* buffer, int32_t n, float* state) {
+    kernel::runKernel<Comb<CombKind::Comb3>>(buffer, n, state);
+}
+void calcFilterComb3StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Comb<CombKind::Comb3>>(buffers, n, states, count);
+}
+
+// y = in - tap(D) + tap(2D) - tap(3D) + tap(4D), feedback scaled by 0.25;
+// multiples past the line length wrap into it.
+void calcFilterComb5Stage(float* buffer, int32_t n, float* state) {
+    kernel::runKernel<Comb<CombKind::Comb5>>(buffer, n, state);
+}
+void calcFilterComb5StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Comb<CombKind::Comb5>>(buffers, n, states, count);
+}
+
+namespace {
+
+// The reverb on one channel, chunk by chunk: a chunk that fits runs tap by
+// tap (Diffuse::runChunk), any other sample by sample.
+void runDiffuse(float* buffer, int32_t n, float* state) {
+    Diffuse channel(state, n);
+    for (int32_t start = 0; start < n; start += Diffuse::kChunk) {
+        const int32_t m = n - start < Diffuse::kChunk ? n - start : Diffuse::kChunk;
+        float* const x = buffer + start;
+        if (channel.fitsChunk(m)) {
+            channel.runChunk(x, m);
+        } else {
+            for (int32_t i = 0; i < m; ++i) x[i] = channel.step(x[i], i);
+        }
+    }
+    channel.store(state);
+}
+
+}  // namespace
+
+void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state) { runDiffuse(buffer, n, state); }
+void calcFilterDiffuseDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    for (int32_t c = 0; c < count; ++c) runDiffuse(buffers[c], n, states[c]);
+}
+
+void calcFM(float* buffer, int32_t n, float* state) { kernel::runKernel<Fm>(buffer, n, state); }
+void calcFMChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Fm>(buffers, n, states, count);
 }
 
 }  // namespace dsp

@@ -21,6 +21,12 @@ using FilterState = float[kFilterStateSize];
 // Processes buffer[0 .. n-1] in place with the design held in `state`.
 using FilterKernel = void (*)(float* buffer, int32_t n, float* state);
 
+// One kernel on `count` channels in one call: channel c processes
+// buffers[c][0 .. n-1] in place with states[c], to the bit as the kernel
+// does alone. Two or four channels run in lockstep, so that their chains of
+// dependent operations overlap. No two channels may share a buffer or a block.
+using FilterKernelChannels = void (*)(float* const* buffers, int32_t n, float* const* states, int32_t count);
+
 // Which slots a block's kernel uses, stored as a float in slot 8. 13 and 15 are
 // produced by no design; the state routines treat 13 like the ladders and 15
 // like the state-variable class.
@@ -68,6 +74,11 @@ bool filterStateFinite(const float* state, int32_t from, int32_t n);
 // Filtertype parameter). Indices outside the table are bounded, see the definition.
 int32_t filterIdForListIndex(int32_t listIndex);
 
+// The many-channel form of a kernel the designer returns; nullptr for
+// calcNone (nothing to run) and for calcFilterAnalog2, whose channels draw
+// their noise from one generator in turn and so must run one after the other.
+FilterKernelChannels channelsOf(FilterKernel kernel);
+
 // The 32-bit phase of a fraction-of-turn product x * scale, for fastSin: the
 // single-precision product truncated toward zero; a product of 2^31 or more
 // (or NaN) gives -2^31, the phase of -pi, and is not reduced modulo 2^32.
@@ -95,5 +106,22 @@ void calcFilterComb3Stage(float* buffer, int32_t n, float* state);
 void calcFilterComb5Stage(float* buffer, int32_t n, float* state);
 void calcFilterDiffuseDelay(float* buffer, int32_t n, float* state);
 void calcFM(float* buffer, int32_t n, float* state);
+
+// Their many-channel forms (FilterKernelChannels), found through channelsOf.
+void calcFilterBiQuadSerialChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterBiQuadParallelChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterBiQuadPhaserChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterSVFChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterSVFanalogChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterMoog4PoleChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterResamplingChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcAMChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterComb2StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterResonatorChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterComb3StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterComb5StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFilterDiffuseDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+void calcFMChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
 
 }  // namespace dsp

@@ -1,4 +1,5 @@
-// The bypass kernel and the two routines that act on a block by its kernel class.
+// The bypass kernel, the lookup of the kernels' many-channel forms, and the two
+// routines that act on a block by its kernel class.
 #include <algorithm>
 
 #include "engine/dsp/Finite.h"
@@ -32,6 +33,33 @@ bool lineFinite(const float* state, int32_t line, int32_t from, int32_t n) {
 
 // [audio thread, or the editor's thread on its own block]
 void calcNone(float*, int32_t, float*) {}
+
+FilterKernelChannels channelsOf(FilterKernel kernel) {
+    struct Forms {
+        FilterKernel one;
+        FilterKernelChannels many;
+    };
+    static constexpr Forms kForms[] = {
+        {calcFilterBiQuadSerial, calcFilterBiQuadSerialChannels},
+        {calcFilterBiQuadParallel, calcFilterBiQuadParallelChannels},
+        {calcFilterBiQuadPhaser, calcFilterBiQuadPhaserChannels},
+        {calcFilterSVF, calcFilterSVFChannels},
+        {calcFilterSVFanalog, calcFilterSVFanalogChannels},
+        {calcFilterMoog4Pole, calcFilterMoog4PoleChannels},
+        {calcFilterResampling, calcFilterResamplingChannels},
+        {calcAM, calcAMChannels},
+        {calcFilterDelay, calcFilterDelayChannels},
+        {calcFilterComb2Stage, calcFilterComb2StageChannels},
+        {calcFilterResonator, calcFilterResonatorChannels},
+        {calcFilterComb3Stage, calcFilterComb3StageChannels},
+        {calcFilterComb5Stage, calcFilterComb5StageChannels},
+        {calcFilterDiffuseDelay, calcFilterDiffuseDelayChannels},
+        {calcFM, calcFMChannels},
+    };
+    for (const Forms& f : kForms)
+        if (f.one == kernel) return f.many;
+    return nullptr;
+}
 
 // Copies the header and the coefficient slots of src's class; the running
 // state of dst (history, write index, lines) is left alone. Classes outside

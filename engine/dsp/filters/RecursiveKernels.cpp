@@ -8,6 +8,7 @@
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/filters/Filter.h"
 #include "engine/dsp/filters/FilterLayout.h"
+#include "engine/dsp/filters/KernelLoop.h"
 
 namespace dsp {
 namespace {
@@ -57,24 +58,131 @@ struct LadderStages {
     }
 };
 
-}  // namespace
-
 // Four one-pole stages y = (u + u[-1]) g - K y[-1] with resonance feedback k
 // from the last stage, and an output mix of the stage input and the four stage
 // outputs (the mix weights) times the gain.
-void calcFilterMoog4Pole(float* buffer, int32_t n, float* state) {
-    if (n <= 0) return;
-    const float g = state[ladder::kStageGain], pole = state[ladder::kPole], k = state[ladder::kFeedback];
-    const float* mix = state + ladder::kMix;
-    const float w0 = mix[0], w1 = mix[1], w2 = mix[2], w3 = mix[3], w4 = mix[4];
-    const float gain = state[kGain];
-    LadderStages v = LadderStages::load(state);
-    for (int32_t i = 0; i < n; ++i) {
-        v.run(buffer[i] + kDenormalOffset, g, pole, k);
-        buffer[i] = ((((w0 * v.u + w1 * v.y1) + w2 * v.y2) + w3 * v.y3) + w4 * v.y4) * gain;
+struct Moog4Pole {
+    static constexpr bool kSkipsEmpty = true;
+    float g, pole, k, w0, w1, w2, w3, w4, gain;
+    LadderStages v;
+
+    Moog4Pole(const float* state, int32_t)
+        : g(state[ladder::kStageGain]),
+          pole(state[ladder::kPole]),
+          k(state[ladder::kFeedback]),
+          w0(state[ladder::kMix]),
+          w1(state[ladder::kMix + 1]),
+          w2(state[ladder::kMix + 2]),
+          w3(state[ladder::kMix + 3]),
+          w4(state[ladder::kMix + 4]),
+          gain(state[kGain]),
+          v(LadderStages::load(state)) {}
+    float step(float in, int32_t) {
+        v.run(in + kDenormalOffset, g, pole, k);
+        return ((((w0 * v.u + w1 * v.y1) + w2 * v.y2) + w3 * v.y3) + w4 * v.y4) * gain;
     }
-    v.store(state);
-}
+    void store(float* state) const { v.store(state); }
+};
+
+// Chamberlin state-variable filter: frequency coefficient f, damping, input
+// gain (the gain slot), output = low, band, high weighted by the three weights.
+struct Svf {
+    static constexpr bool kSkipsEmpty = true;
+    float f, d, inGain, wl, wb, wh, low, band, high;
+
+    Svf(const float* state, int32_t)
+        : f(state[svf::kFrequency]),
+          d(state[svf::kDamping]),
+          inGain(state[kGain]),
+          wl(state[svf::kLowWeight]),
+          wb(state[svf::kBandWeight]),
+          wh(state[svf::kHighWeight]),
+          low(state[svf::kLow]),
+          band(state[svf::kBand]),
+          high(state[svf::kHigh]) {}
+    float step(float x, int32_t) {
+        const float in = x + kDenormalOffset;
+        low = low + f * band;
+        high = ((in * inGain) - low) - d * band;
+        band = high * f + band;
+        return ((low * wl) + (band * wb)) + (high * wh);
+    }
+    void store(float* state) const {
+        state[svf::kLow] = low;
+        state[svf::kBand] = band;
+        state[svf::kHigh] = high;
+    }
+};
+
+// The state-variable filter with a saturating low-pass integrator: the low
+// output is bounded by 10000 / (2f) in magnitude; output scaled by 0.25.
+struct SvfAnalog {
+    static constexpr bool kSkipsEmpty = true;
+    Svf s;
+    float twoF;
+
+    SvfAnalog(const float* state, int32_t n) : s(state, n), twoF(2.0f * s.f) {}
+    float step(float x, int32_t) {
+        const float in = x + kDenormalOffset;
+        const float v = ((s.f * s.band + s.low) * 0.0001f) * (twoF + 1.0f);
+        const float den = std::fabs(v) * twoF + 1.0f;
+        s.low = static_cast<float>(static_cast<double>(v) / static_cast<double>(den)) * 10000.0f;
+        s.high = ((in * s.inGain) - s.low) - s.d * s.band;
+        s.band = s.high * s.f + s.band;
+        return (((s.low * s.wl) + (s.band * s.wb)) + (s.high * s.wh)) * 0.25f;
+    }
+    void store(float* state) const { s.store(state); }
+};
+
+// Sample-and-hold of block means: every N samples (the hold length) the held
+// value becomes the sum of the last N inputs times 1/N. No input offset.
+struct Resampling {
+    static constexpr bool kSkipsEmpty = true;
+    int32_t hold;
+    float invHold, held, sum, count;
+
+    Resampling(const float* state, int32_t)
+        : hold(truncToInt32(state[resample::kHoldLength])),
+          invHold(state[resample::kInverseHold]),
+          held(state[resample::kHeld]),
+          sum(state[resample::kSum]),
+          count(state[resample::kCounter]) {}
+    float step(float in, int32_t) {
+        count = count + 1.0f;
+        sum = sum + in;
+        if (truncToInt32(count) >= hold) {
+            held = sum * invHold;
+            sum = 0.0f;
+            count = 0.0f;
+        }
+        return held;
+    }
+    void store(float* state) const {
+        state[resample::kHeld] = held;
+        state[resample::kSum] = sum;
+        state[resample::kCounter] = count;
+    }
+};
+
+// Amplitude modulation by the depth with a half-wave sine: the phase (turns
+// 0..1, advanced by the increment) gives the positive half of fastSin in the
+// first half of each turn and fastSin(-2^31), about 0.00019, in the rest.
+struct Am {
+    static constexpr bool kSkipsEmpty = true;
+    float increment, depth, phase;
+
+    Am(const float* state, int32_t)
+        : increment(state[am::kIncrement]), depth(state[am::kDepth]), phase(state[am::kPhase]) {}
+    float step(float x, int32_t) {
+        const float in = x + kDenormalOffset;
+        const float m = fastSin(filterPhase(phase, 4294967040.0f));
+        phase = frac(phase + increment);
+        return in * ((1.0f - depth) + depth * m);
+    }
+    void store(float* state) const { state[am::kPhase] = phase; }
+};
+
+}  // namespace
 
 // The ladder's four stages with a pole that drifts by pink-filtered noise of
 // the noise amount a (uniform in about +-0.2 a) around the base pole K, fixed
@@ -109,83 +217,29 @@ void calcFilterAnalog2(float* buffer, int32_t n, float* state) {
     noise3[2] = n3;
 }
 
-// Chamberlin state-variable filter: frequency coefficient f, damping, input
-// gain (the gain slot), output = low, band, high weighted by the three weights.
-void calcFilterSVF(float* buffer, int32_t n, float* state) {
-    if (n <= 0) return;
-    const float f = state[svf::kFrequency], d = state[svf::kDamping], inGain = state[kGain];
-    const float wl = state[svf::kLowWeight], wb = state[svf::kBandWeight], wh = state[svf::kHighWeight];
-    float low = state[svf::kLow], band = state[svf::kBand], high = state[svf::kHigh];
-    for (int32_t i = 0; i < n; ++i) {
-        const float in = buffer[i] + kDenormalOffset;
-        low = low + f * band;
-        high = ((in * inGain) - low) - d * band;
-        band = high * f + band;
-        buffer[i] = ((low * wl) + (band * wb)) + (high * wh);
-    }
-    state[svf::kLow] = low;
-    state[svf::kBand] = band;
-    state[svf::kHigh] = high;
+void calcFilterMoog4Pole(float* buffer, int32_t n, float* state) { kernel::runKernel<Moog4Pole>(buffer, n, state); }
+void calcFilterMoog4PoleChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Moog4Pole>(buffers, n, states, count);
 }
 
-// The state-variable filter with a saturating low-pass integrator: the low
-// output is bounded by 10000 / (2f) in magnitude; output scaled by 0.25.
-void calcFilterSVFanalog(float* buffer, int32_t n, float* state) {
-    if (n <= 0) return;
-    const float f = state[svf::kFrequency], d = state[svf::kDamping], inGain = state[kGain];
-    const float wl = state[svf::kLowWeight], wb = state[svf::kBandWeight], wh = state[svf::kHighWeight];
-    const float twoF = 2.0f * f;
-    float low = state[svf::kLow], band = state[svf::kBand], high = state[svf::kHigh];
-    for (int32_t i = 0; i < n; ++i) {
-        const float in = buffer[i] + kDenormalOffset;
-        const float v = ((f * band + low) * 0.0001f) * (twoF + 1.0f);
-        const float den = std::fabs(v) * twoF + 1.0f;
-        low = static_cast<float>(static_cast<double>(v) / static_cast<double>(den)) * 10000.0f;
-        high = ((in * inGain) - low) - d * band;
-        band = high * f + band;
-        buffer[i] = (((low * wl) + (band * wb)) + (high * wh)) * 0.25f;
-    }
-    state[svf::kLow] = low;
-    state[svf::kBand] = band;
-    state[svf::kHigh] = high;
+void calcFilterSVF(float* buffer, int32_t n, float* state) { kernel::runKernel<Svf>(buffer, n, state); }
+void calcFilterSVFChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Svf>(buffers, n, states, count);
 }
 
-// Sample-and-hold of block means: every N samples (the hold length) the held
-// value becomes the sum of the last N inputs times 1/N. No input offset.
-void calcFilterResampling(float* buffer, int32_t n, float* state) {
-    if (n <= 0) return;
-    const int32_t hold = truncToInt32(state[resample::kHoldLength]);
-    const float invHold = state[resample::kInverseHold];
-    float held = state[resample::kHeld], sum = state[resample::kSum], count = state[resample::kCounter];
-    for (int32_t i = 0; i < n; ++i) {
-        count = count + 1.0f;
-        sum = sum + buffer[i];
-        if (truncToInt32(count) >= hold) {
-            held = sum * invHold;
-            sum = 0.0f;
-            count = 0.0f;
-        }
-        buffer[i] = held;
-    }
-    state[resample::kHeld] = held;
-    state[resample::kSum] = sum;
-    state[resample::kCounter] = count;
+void calcFilterSVFanalog(float* buffer, int32_t n, float* state) { kernel::runKernel<SvfAnalog>(buffer, n, state); }
+void calcFilterSVFanalogChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<SvfAnalog>(buffers, n, states, count);
 }
 
-// Amplitude modulation by the depth with a half-wave sine: the phase (turns
-// 0..1, advanced by the increment) gives the positive half of fastSin in the
-// first half of each turn and fastSin(-2^31), about 0.00019, in the rest.
-void calcAM(float* buffer, int32_t n, float* state) {
-    if (n <= 0) return;
-    const float increment = state[am::kIncrement], depth = state[am::kDepth];
-    float phase = state[am::kPhase];
-    for (int32_t i = 0; i < n; ++i) {
-        const float in = buffer[i] + kDenormalOffset;
-        const float m = fastSin(filterPhase(phase, 4294967040.0f));
-        buffer[i] = in * ((1.0f - depth) + depth * m);
-        phase = frac(phase + increment);
-    }
-    state[am::kPhase] = phase;
+void calcFilterResampling(float* buffer, int32_t n, float* state) { kernel::runKernel<Resampling>(buffer, n, state); }
+void calcFilterResamplingChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Resampling>(buffers, n, states, count);
+}
+
+void calcAM(float* buffer, int32_t n, float* state) { kernel::runKernel<Am>(buffer, n, state); }
+void calcAMChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
+    kernel::runKernel<Am>(buffers, n, states, count);
 }
 
 }  // namespace dsp

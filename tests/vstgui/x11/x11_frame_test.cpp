@@ -3,16 +3,35 @@
 // controls, pop-up lists are windows of their own, and closing removes
 // everything, however often it is done.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/vstgui/vstgui.h"
 #include "vstgui/KitTestSupport.h"
 
 // Xlib last: its macros (None, Bool, ...) clash with the headers above.
 #include "support/XvfbSupport.h"
+
+// The kit opens its own display connection. Xlib's XOpenDisplay is wrapped
+// here so that the tests can watch the requests a frame sends on it: every
+// call to the kit's XOpenDisplay resolves to this definition in the test
+// executable, which hands on to Xlib's and remembers the connection.
+namespace {
+Display* gLastOpenedDisplay = nullptr;
+}  // namespace
+
+extern "C" Display* XOpenDisplay(_Xconst char* name) {
+    using Open = Display* (*)(_Xconst char*);
+    static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    Display* display = real != nullptr ? real(name) : nullptr;
+    gLastOpenedDisplay = display;
+    return display;
+}
 
 namespace {
 
@@ -150,6 +169,38 @@ TEST_F(X11FrameTest, OpeningAndClosingManyTimesLeavesNothingBehind) {
     EXPECT_TRUE(xvfb::children(host, parent).empty());
     EXPECT_EQ(strip->getNbReference(), 1);
     strip->forget();
+}
+
+TEST_F(X11FrameTest, IdleWithNothingToDoSendsNoRequest) {
+    RecordingListener listener;
+    auto* frame = new CFrame(CRect(0, 0, 200, 100), asParent(parent), nullptr);
+    ASSERT_TRUE(frame->isWindowed());
+    Display* kit = gLastOpenedDisplay;
+    ASSERT_NE(kit, host);
+    CBitmap* strip = kittest::makeStrip(20, 20, {CColor(255, 0, 0), CColor(0, 255, 0)});
+    auto* button = new COnOffButton(CRect(20, 20, 40, 40), &listener, 31, strip);
+    strip->forget();
+    frame->addView(button);
+    const Window child = frame->getSystemWindowId();
+    ASSERT_TRUE(pump(frame, [&] { return xvfb::pixelOf(host, child, 30, 30) == 0xFF0000ul; }));
+    // Let the window's first events (mapping, exposure) arrive and be handled.
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frame->idle();
+    }
+
+    // Nothing pending, nothing dirty: not one request, so no round trip.
+    const unsigned long before = XNextRequest(kit);
+    for (int i = 0; i < 50; ++i) frame->idle();
+    EXPECT_EQ(XNextRequest(kit), before);
+
+    // A change is drawn and sent at the next idle, and shows.
+    button->setValue(1.0f);
+    button->setDirty(true);
+    frame->idle();
+    EXPECT_GT(XNextRequest(kit), before);
+    EXPECT_TRUE(pump(frame, [&] { return xvfb::pixelOf(host, child, 30, 30) == 0x00FF00ul; }));
+    delete frame;
 }
 
 TEST_F(X11FrameTest, UnusableParentFallsBackToOffscreen) {

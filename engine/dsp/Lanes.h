@@ -1,0 +1,80 @@
+#pragma once
+// Four single-precision values in the lanes of one vector (GCC's vector
+// extension; SSE on x86-64): the sound path's way of running four samples,
+// voices or channels at once. Every operation here is, lane by lane, the
+// operation the scalar code performs (IEEE single precision, no contraction
+// into fused multiply-adds), so each lane holds to the bit what the scalar
+// code computes for it. The helpers below mirror FastMath.h's.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/dsp/FastMath.h"
+
+namespace dsp {
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+inline constexpr int32_t kLanes = 4;
+
+inline Lanes loadLanes(const float* from) {
+    Lanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+inline void storeLanes(float* to, Lanes v) { std::memcpy(to, &v, sizeof v); }
+
+inline Lanes broadcast(float v) { return Lanes{} + v; }
+
+// v where the mask is set, +0 elsewhere.
+inline Lanes where(LaneMask mask, float v) { return std::bit_cast<Lanes>(mask & std::bit_cast<int32_t>(v)); }
+
+// a where the mask is set, b elsewhere.
+inline Lanes select(LaneMask mask, Lanes a, Lanes b) { return mask ? a : b; }
+
+inline bool anyLane(LaneMask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+
+// std::fabs per lane: the sign bit cleared.
+inline Lanes absLanes(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) & 0x7FFFFFFF); }
+
+// truncToInt32 per lane: in range toward zero, else (at or beyond 2^31,
+// below -2^31, NaN) -2^31. Lanes out of range are converted from 0, so no
+// conversion is out of range.
+inline LaneMask truncLanes(Lanes x) {
+    const LaneMask inRange = (x >= -2147483648.0f) & (x < 2147483648.0f);
+    const LaneMask t = __builtin_convertvector(inRange ? x : Lanes{}, LaneMask);
+    return inRange ? t : LaneMask{} + INT32_MIN;
+}
+
+inline Lanes toLanes(LaneMask i) { return __builtin_convertvector(i, Lanes); }
+
+// fracBelow2 and fracBelow4 per lane: x - 1 (or - 2) where x reaches it,
+// x - 0 (which is x) elsewhere.
+inline Lanes fracBelow2(Lanes x) { return x - where(x >= 1.0f, 1.0f); }
+inline Lanes fracBelow4(Lanes x) {
+    const Lanes r = x - where(x >= 2.0f, 2.0f);
+    return r - where(r >= 1.0f, 1.0f);
+}
+
+// fastSin per lane.
+inline Lanes fastSin(LaneMask phase) {
+    const Lanes x = toLanes(phase) * 1.4629181e-9f;
+    const Lanes x2 = x * x;
+    Lanes t = x2 * -2.39e-8f;
+    t = t + 2.7526e-6f;
+    t = t * x2;
+    t = t - 1.98409e-4f;
+    t = t * x2;
+    t = t + 0.008333332f;
+    t = t * x2;
+    t = t - 0.16666667f;
+    t = t * x2;
+    t = t + 1.0f;
+    return t * x;
+}
+
+inline LaneMask radiansToPhase(Lanes radians) { return truncLanes(radians * 683565248.0f); }
+
+}  // namespace dsp
