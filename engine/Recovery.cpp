@@ -14,11 +14,11 @@
 // of the other units: filter histories, DC blocker, envelope follower,
 // distortion rings, echo lengths and taps, the LFOs and sequencer, the
 // smoothed parameters and modulation values, the oscillator levels. That is
-// about 8 n + 300 floats per piece; the benchmarks put it at a few percent of
-// rendering. Only when a value is not finite does anything change: the sound
-// path is put back to its start (the rare cost of a full reset) and the
-// piece, or the block, is silence. A finite run is bit-identical to one
-// without the check.
+// about 8 n + 300 floats per piece, measured at 4 to 9 % of rendering a piece
+// of 36 samples with every unit running (the instrument's share the larger).
+// Only when a value is not finite does anything change: the sound path is put
+// back to its start (the rare cost of a full reset) and the piece, or the
+// block, is silence. A finite run is bit-identical to one without the check.
 
 #include <cstring>
 
