@@ -94,4 +94,50 @@ TEST(FilterStability, ReverbsStayBoundedBelow44100Hz) {
     }
 }
 
+// "BP SVF" and "Equalizer", which grew under automation with values far out
+// of range, are stable at every setting and rate as designed: the band-pass
+// keeps f^2 + 2 f d below 4 by its own frequency limit, the equalizer's two
+// shelves keep their poles inside the unit circle; and automated at random
+// every control period they stay bounded.
+TEST(FilterStability, BandPassStateVariableAndEqualizerStayStableUnderAutomation) {
+    constexpr int32_t kBpSvf = 30;
+    constexpr int32_t kEqualizer = 16;
+    for (int32_t rate : {8000, 22050, 44100, 48000, 96000, 192000}) {
+        Block block;
+        for (int32_t i = 0; i <= 50; ++i) {
+            for (int32_t j = 0; j <= 50; ++j) {
+                const float c = i / 50.0f, r = j / 50.0f;
+                dsp::calcFilterCoefs(rate, kBpSvf, c, r, block.get());
+                const float f = block[slot::svf::kFrequency], d = block[slot::svf::kDamping];
+                ASSERT_LT(f * f + 2.0f * f * d, 4.0f) << rate << " Hz, c " << c << ", r " << r;
+                dsp::calcFilterCoefs(rate, kEqualizer, c, r, block.get());
+                for (int32_t stage : {slot::biquad::kStage1, slot::biquad::kStage2}) {
+                    // z^2 - c3 z - c4: both roots inside the unit circle.
+                    const float c3 = block[stage + 3], c4 = block[stage + 4];
+                    ASSERT_LT(std::fabs(c4), 1.0f) << rate << " Hz, c " << c << ", r " << r;
+                    ASSERT_LT(std::fabs(c3), 1.0f - c4) << rate << " Hz, c " << c << ", r " << r;
+                }
+            }
+        }
+    }
+    for (int32_t id : {kBpSvf, kEqualizer}) {
+        Block block;
+        float buffer[36];
+        uint32_t seed = 99;
+        const auto draw = [&seed] {
+            seed = dsp::lcgNext(seed);
+            return static_cast<float>(seed >> 8) * (1.0f / 16777216.0f);
+        };
+        double peak = 0.0;
+        for (int32_t p = 0; p < 20 * 44100 / 36; ++p) {
+            const float c = p % 50 < 25 ? 0.93f : draw(), r = draw();
+            const dsp::FilterKernel kernel = dsp::calcFilterCoefs(44100, id, c, r, block.get());
+            for (float& x : buffer) x = 2.0f * draw() - 1.0f;
+            kernel(buffer, 36, block.get());
+            for (float y : buffer) peak = std::fmax(peak, std::fabs(static_cast<double>(y)));
+        }
+        EXPECT_LT(peak, 100.0) << "id " << id;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Recovery through the built shared objects, as a host meets it: after one
-// block of NaN input (effect) or one block at a sample rate of 1 Hz (both
-// editions), every sample the host gets is finite, and the next block at the
-// usual rate sounds again from its second control period on.
+// block of NaN or huge input (effect) or one block at a sample rate of 1 Hz
+// (both editions), every sample the host gets is finite, and the next block
+// at the usual rate sounds again from its second control period on.
 
 #include <gtest/gtest.h>
 
@@ -34,19 +34,22 @@ struct Player {
         if (!effect) host->sendMidi({{0x90, 48, 110}, {0x90, 60, 100}});
     }
 
-    // One block; its input NaN when `nan`. False when a sample is not finite.
-    bool block(bool nan = false) {
+    // One block of a sine scaled by `scale` (NaN: every sample NaN). False
+    // when a sample is not finite or, in the effect, beyond the limit of 5.
+    bool block(float scale = 1.0f) {
         for (int32_t i = 0; i < kBlock; ++i) {
             const float s = 0.5f * std::sin(0.05f * static_cast<float>(frame + i));
-            inL[static_cast<size_t>(i)] = nan ? std::numeric_limits<float>::quiet_NaN() : s;
-            inR[static_cast<size_t>(i)] = nan ? std::numeric_limits<float>::quiet_NaN() : -s;
+            inL[static_cast<size_t>(i)] = std::isnan(scale) ? scale : s * scale;
+            inR[static_cast<size_t>(i)] = std::isnan(scale) ? scale : -s * scale;
         }
         float* in[2] = {inL.data(), inR.data()};
         float* out[2] = {outL.data(), outR.data()};
         host->processReplacing(in, out, kBlock);
         frame += kBlock;
+        const float bound = effect ? 5.0f : std::numeric_limits<float>::max();
         for (int32_t i = 0; i < kBlock; ++i)
-            if (!std::isfinite(outL[static_cast<size_t>(i)]) || !std::isfinite(outR[static_cast<size_t>(i)])) return false;
+            if (!(std::fabs(outL[static_cast<size_t>(i)]) <= bound) || !(std::fabs(outR[static_cast<size_t>(i)]) <= bound))
+                return false;
         return true;
     }
     bool soundsFrom(int32_t first) const {
@@ -61,12 +64,25 @@ struct Player {
 TEST(Recovery, OneNanInputBlockThenNormalInputSoundsWithinOneControlPeriod) {
     Player p(CORDANE_EFFECT_PLUGIN, true);
     for (int32_t b = 0; b < 20; ++b) ASSERT_TRUE(p.block());
-    EXPECT_TRUE(p.block(true));
+    EXPECT_TRUE(p.block(std::numeric_limits<float>::quiet_NaN()));
     for (int32_t b = 0; b < 20; ++b) {
         ASSERT_TRUE(p.block()) << "block " << b << " after the NaN block";
         if (b == 0) {
             EXPECT_TRUE(p.soundsFrom(kControlPeriod));
         }
+    }
+}
+
+// Inputs far beyond any signal (1e10 up to the largest float) reach the host
+// as finite samples within the limit, and the next ordinary block sounds.
+TEST(Recovery, HugeInputBlocksGiveFiniteLimitedOutput) {
+    for (const float scale : {2e10f, 2e20f, 2e30f, 3.4e38f}) {
+        SCOPED_TRACE(scale);
+        Player p(CORDANE_EFFECT_PLUGIN, true);
+        for (int32_t b = 0; b < 5; ++b) ASSERT_TRUE(p.block());
+        for (int32_t b = 0; b < 3; ++b) EXPECT_TRUE(p.block(scale)) << "block " << b << " of huge input";
+        EXPECT_TRUE(p.block());
+        EXPECT_TRUE(p.soundsFrom(kControlPeriod));
     }
 }
 
