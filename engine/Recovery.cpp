@@ -53,11 +53,10 @@ void VornAudio::renderPiece(int32_t n, const float* inputLeft, const float* inpu
     for (int32_t b = 0; b < kNumFilterBlocks && finite; ++b)
         finite = dsp::filterStateFinite(filterState[b], lineFrom[b], n);
     if (finite) {
-        const float modulation[] = {modCutoff1,    modCutoff2,    modReso1,      modReso2,     lfo1Value,
-                                    lfo2Value,     modVolume,     modDrive,      modLfo1Rate,  modLfo2Rate,
-                                    modDelayTime,  modPan,        modInputL,     modInputR,    modLfo1Send,
-                                    modLfo2Send,   modInputGain,  stepValue,     prevModInputL, prevModInputR,
-                                    inputModRamp};
+        const float modulation[] = {modCutoff1,    modCutoff2,    modReso1,    modReso2,    lfo1Value,    lfo2Value,
+                                    modVolume,     modDrive,      modLfo1Rate, modLfo2Rate, modDelayTime, modPan,
+                                    modInputL,     modInputR,     modLfo1Send, modLfo2Send, modInputGain, stepValue,
+                                    prevModInputL, prevModInputR, inputModRamp};
         finite = dsp::allFinite(modulation);
     }
     if constexpr (kIsInstrument) finite = finite && oscillators.finite();
@@ -76,7 +75,8 @@ void VornAudio::checkBlock(float* outputLeft, float* outputRight, int32_t sample
     if (finite) return;
     recoverSoundPath();
     const auto n = static_cast<size_t>(sampleCount);
-    if (!dsp::allFinite(outputLeft, n) || !dsp::allFinite(outputRight, n)) silence(outputLeft, outputRight, sampleCount);
+    if (!dsp::allFinite(outputLeft, n) || !dsp::allFinite(outputRight, n))
+        silence(outputLeft, outputRight, sampleCount);
 }
 
 // [audio thread] resetVariables, and the carried states it leaves to its

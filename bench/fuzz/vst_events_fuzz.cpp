@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* header = reinterpret_cast<VstEvents*>(list.data());
         header->numEvents = static_cast<int32_t>(pointers.size());
         // The list's array is declared with two entries and runs on past them.
-    VstEvent** slots = header->events;
-    for (size_t i = 0; i < pointers.size(); ++i) slots[i] = pointers[i];
+        VstEvent** slots = header->events;
+        for (size_t i = 0; i < pointers.size(); ++i) slots[i] = pointers[i];
         effect->dispatcher(effect, effProcessEvents, 0, 0, header, 0.0f);
         pointers.clear();
         events.clear();

@@ -64,7 +64,7 @@ TEST(FilterStability, StateVariablePassesStayInsideTheirStabilityLimitAtEveryRat
         int32_t rate, id;
         float cutoff, reso;
     } diverged[] = {
-        {22050, kLpSvf, 1.0f, 0.0f}, {24000, kLpSvf, 1.0f, 0.8f}, {32000, kLpSvf, 1.0f, 0.55f},
+        {22050, kLpSvf, 1.0f, 0.0f},  {24000, kLpSvf, 1.0f, 0.8f},  {32000, kLpSvf, 1.0f, 0.55f},
         {38000, kLpSvf, 1.0f, 0.65f}, {22050, kHpSvf, 1.0f, 0.05f}, {32000, kHpSvf, 1.0f, 0.6f},
     };
     for (const auto& c : diverged)
@@ -77,11 +77,9 @@ TEST(FilterStability, ReverbsStayBoundedBelow44100Hz) {
         int32_t rate, id;
         float cutoff, reso;
     } diverged[] = {
-        {11025, 56, 0.30f, 0.5f},   // the damping one-pole alone is unstable below 19.2 kHz
-        {16000, 58, 0.20f, 0.25f},
-        {22050, 61, 0.88f, 0.5f},   // the loop grows to infinity within seconds
-        {25000, 59, 0.04f, 0.35f},
-        {38400, 59, 0.13f, 0.95f},
+        {11025, 56, 0.30f, 0.5f},  // the damping one-pole alone is unstable below 19.2 kHz
+        {16000, 58, 0.20f, 0.25f}, {22050, 61, 0.88f, 0.5f},  // the loop grows to infinity within seconds
+        {25000, 59, 0.04f, 0.35f}, {38400, 59, 0.13f, 0.95f},
     };
     for (const auto& c : diverged)
         EXPECT_LT(peakOnNoise(c.rate, c.id, c.cutoff, c.reso, 8.0), 100.0)

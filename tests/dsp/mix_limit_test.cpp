@@ -30,12 +30,21 @@ TEST(MixLimit, LargeAndInfiniteValuesGiveFive) {
         float m;
         float expected;
     } cases[] = {
-        {6.0f, 5.0f},  {-7.0f, -5.0f},
+        {6.0f, 5.0f},
+        {-7.0f, -5.0f},
         // Where the stated formula gives 8, 6, 4, then 0, and NaN.
-        {8388611.0f, 5.0f}, {33554440.0f, 5.0f}, {-67108880.0f, -5.0f}, {1e9f, 5.0f}, {-1e30f, -5.0f},
-        {FLT_MAX, 5.0f}, {-FLT_MAX, -5.0f}, {inf, 5.0f}, {-inf, -5.0f},
+        {8388611.0f, 5.0f},
+        {33554440.0f, 5.0f},
+        {-67108880.0f, -5.0f},
+        {1e9f, 5.0f},
+        {-1e30f, -5.0f},
+        {FLT_MAX, 5.0f},
+        {-FLT_MAX, -5.0f},
+        {inf, 5.0f},
+        {-inf, -5.0f},
         // The formula rounds above the limit from 11.0000029 on.
-        {11.0000029f, 5.0f}, {-11.0000029f, -5.0f},
+        {11.0000029f, 5.0f},
+        {-11.0000029f, -5.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(limitFive(c.m), c.expected) << "m = " << c.m;
     EXPECT_TRUE(std::isnan(limitFive(std::numeric_limits<float>::quiet_NaN())));

@@ -48,7 +48,8 @@ struct Player {
         frame += kBlock;
         const float bound = effect ? 5.0f : std::numeric_limits<float>::max();
         for (int32_t i = 0; i < kBlock; ++i)
-            if (!(std::fabs(outL[static_cast<size_t>(i)]) <= bound) || !(std::fabs(outR[static_cast<size_t>(i)]) <= bound))
+            if (!(std::fabs(outL[static_cast<size_t>(i)]) <= bound) ||
+                !(std::fabs(outR[static_cast<size_t>(i)]) <= bound))
                 return false;
         return true;
     }

@@ -45,8 +45,8 @@ std::string renderPair(VornAudio& a, VornAudio& b, Before before) {
             if (!std::isfinite(outA.left[i]) || !std::isfinite(outA.right[i]))
                 return "block " + std::to_string(block) + " sample " + std::to_string(i) + " is not finite";
             if (bitsOf(outA.left[i]) != bitsOf(outB.left[i]) || bitsOf(outA.right[i]) != bitsOf(outB.right[i]))
-                return "block " + std::to_string(block) + " sample " + std::to_string(i) + " differs: " +
-                       std::to_string(outA.left[i]) + " against " + std::to_string(outB.left[i]);
+                return "block " + std::to_string(block) + " sample " + std::to_string(i) +
+                       " differs: " + std::to_string(outA.left[i]) + " against " + std::to_string(outB.left[i]);
         }
     }
     return "";

@@ -69,8 +69,8 @@ protected:
         for (float v : e.outputEq.block)
             if (!std::isfinite(v)) return false;
         return std::isfinite(e.limiter.limiterEnvelope) && std::isfinite(e.dcBlocker.dcState[0]) &&
-               std::isfinite(e.envelope.envLevel) && std::isfinite(e.echo.delayLength) &&
-               std::isfinite(e.lfo2.phase) && std::isfinite(e.smoothedParams[kSmoothVolume]);
+               std::isfinite(e.envelope.envLevel) && std::isfinite(e.echo.delayLength) && std::isfinite(e.lfo2.phase) &&
+               std::isfinite(e.smoothedParams[kSmoothVolume]);
     }
 };
 
@@ -89,13 +89,15 @@ void poisonEchoReads(VornAudio& e) {
     for (int32_t j = 0; j < 4; ++j) {
         const auto delay = static_cast<int32_t>(e.echo.delayTaps[kTapTime + j] * e.echo.delayLength);
         for (int32_t i = 0; i < kBlock + 2; ++i)
-            e.echo.delayLine[j % 2][static_cast<size_t>(e.echo.delayWriteIndex + i - delay - 1) & kDelayLineMask] = kNaN;
+            e.echo.delayLine[j % 2][static_cast<size_t>(e.echo.delayWriteIndex + i - delay - 1) & kDelayLineMask] =
+                kNaN;
     }
 }
 
 const std::vector<Poison>& poisons() {
     static const std::vector<Poison> all = {
-        {"filter 1 ladder stage", [](VornAudio& e) { e.filterState[kFilter1Left][slot::ladder::kStageOutput + 2] = kNaN; }},
+        {"filter 1 ladder stage",
+         [](VornAudio& e) { e.filterState[kFilter1Left][slot::ladder::kStageOutput + 2] = kNaN; }},
         {"filter 2 comb line",
          [](VornAudio& e) {
              for (int32_t i = 0; i < slot::kLineLength; ++i) e.filterState[kFilter2Right][slot::kLine + i] = kInf;
@@ -105,7 +107,8 @@ const std::vector<Poison>& poisons() {
         {"echo limiter", [](VornAudio& e) { e.echo.delayLimiterEnvelope = kInf; }},
         {"DC blocker", [](VornAudio& e) { e.dcBlocker.dcState[1] = kNaN; }},
         {"envelope follower", [](VornAudio& e) { e.envelope.envLevel = kInf; }},
-        {"distortion ring", [](VornAudio& e) {
+        {"distortion ring",
+         [](VornAudio& e) {
              for (float& v : e.distortion[0].distInputRing) v = kNaN;
          }},
         {"LFO phase", [](VornAudio& e) { e.lfo2.phase = kNaN; }},

@@ -36,7 +36,8 @@ struct Sides {
         float* out[2] = {outL.data(), outR.data()};
         for (long b = 0; !stop.load(); ++b) {
             testsupport::MidiList midi;
-            midi.add(0x90, static_cast<uint8_t>(48 + b % 24), 100).add(0x80, static_cast<uint8_t>(48 + (b + 12) % 24), 0);
+            midi.add(0x90, static_cast<uint8_t>(48 + b % 24), 100)
+                .add(0x80, static_cast<uint8_t>(48 + (b + 12) % 24), 0);
             midi.add(0xB0, 74, static_cast<uint8_t>(b % 128)).add(0xB0, 7, 100);
             if (b % 40 == 39) midi.add(0xC0, static_cast<uint8_t>(b % 7), 0);
             e->dispatcher(e, effProcessEvents, 0, 0, midi.events(), 0.0f);

@@ -89,8 +89,8 @@ HostDisplay::~HostDisplay() {
 unsigned long HostDisplay::createParent() {
     Display* d = asDisplay(display_);
     const int screen = DefaultScreen(d);
-    const Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, 640, 400, 0, BlackPixel(d, screen),
-                                         WhitePixel(d, screen));
+    const Window w =
+        XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, 640, 400, 0, BlackPixel(d, screen), WhitePixel(d, screen));
     XMapWindow(d, w);
     XSync(d, False);
     return w;

@@ -34,7 +34,7 @@ public:
 
 private:
     void* display_ = nullptr;  // Display*
-    int xvfb_ = -1;            // pid
+    int xvfb_ = -1;  // pid
     std::string why_;
 };
 

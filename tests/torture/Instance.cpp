@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include <cfloat>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -18,9 +18,9 @@ namespace {
 
 // Samples around every host buffer that the plug-in must leave alone.
 constexpr size_t kGuard = 64;
-constexpr uint32_t kGuardBits = 0xFFA1B2C3u;     // a NaN no arithmetic produces
+constexpr uint32_t kGuardBits = 0xFFA1B2C3u;  // a NaN no arithmetic produces
 constexpr uint32_t kUnwrittenBits = 0x7FA5A5A5u;  // a signalling NaN: an output sample not written
-constexpr unsigned char kUntouched = 0xCD;        // text buffers before the plug-in writes
+constexpr unsigned char kUntouched = 0xCD;  // text buffers before the plug-in writes
 constexpr size_t kTextBuffer = 256;
 
 thread_local Instance* creating = nullptr;
@@ -362,9 +362,10 @@ std::string Instance::process(const Op& op) {
             if (!inPlace && bitsOf(v) == kUnwrittenBits)
                 return format("block of %d frames: %s output sample %zu not written", frames, side[c], i);
             if (!std::isfinite(v) || std::fabs(v) > bound)
-                return format("block of %d frames at %g Hz: %s output sample %zu is %.9g (finite and within +-%g expected)",
-                              frames, static_cast<double>(sampleRate_), side[c], i, static_cast<double>(v),
-                              static_cast<double>(bound));
+                return format(
+                    "block of %d frames at %g Hz: %s output sample %zu is %.9g (finite and within +-%g expected)",
+                    frames, static_cast<double>(sampleRate_), side[c], i, static_cast<double>(v),
+                    static_cast<double>(bound));
         }
         if (!inPlace)
             for (size_t i = 0; i < n; ++i)
@@ -402,7 +403,8 @@ std::string Instance::readTexts(const Op& op) {
     const struct {
         int32_t opcode;
         const char* what;
-    } requests[] = {{effGetParamName, "parameter name"}, {effGetParamLabel, "parameter label"},
+    } requests[] = {{effGetParamName, "parameter name"},
+                    {effGetParamLabel, "parameter label"},
                     {effGetParamDisplay, "parameter display"}};
     for (const auto& request : requests) {
         char text[kTextBuffer];
@@ -425,7 +427,8 @@ std::string Instance::checkProgramNumber() {
 std::string Instance::renameProgram(const Op& op) {
     Rng r(op.seed);
     std::string name;
-    for (int32_t i = 0; i < op.a; ++i) name.push_back(static_cast<char>(r.chance(0.9) ? r.between(32, 126) : r.between(128, 255)));
+    for (int32_t i = 0; i < op.a; ++i)
+        name.push_back(static_cast<char>(r.chance(0.9) ? r.between(32, 126) : r.between(128, 255)));
     std::lock_guard<std::mutex> lock(guiLock());
     dispatch(effSetProgramName, 0, 0, name.data());
     char text[kTextBuffer];
@@ -445,7 +448,8 @@ std::string Instance::readPrograms(const Op& op) {
     const intptr_t answer = dispatch(effGetProgramNameIndexed, op.a, 0, text);
     const bool exists = op.a >= 0 && op.a < numPrograms_;
     if ((answer == 1) != exists)
-        return format("name of program %d answered %ld (%s expected)", op.a, static_cast<long>(answer), exists ? "1" : "0");
+        return format("name of program %d answered %ld (%s expected)", op.a, static_cast<long>(answer),
+                      exists ? "1" : "0");
     if (!exists) return "";
     return checkText("indexed program name", text, kVstMaxProgNameLen, kVstMaxProgNameLen);
 }
@@ -479,7 +483,8 @@ std::string Instance::midi(const Op& op) {
                 break;
             case MidiKind::Controllers:
                 status = static_cast<uint8_t>(0xB0 | channel);
-                d1 = static_cast<uint8_t>(r.chance(0.3) ? r.pick({0, 7, 71, 74, 14, 31, 85, 102, 120, 127}) : r.below(128));
+                d1 = static_cast<uint8_t>(r.chance(0.3) ? r.pick({0, 7, 71, 74, 14, 31, 85, 102, 120, 127})
+                                                        : r.below(128));
                 d2 = static_cast<uint8_t>(r.below(128));
                 break;
             case MidiKind::ProgramChange:
@@ -492,7 +497,8 @@ std::string Instance::midi(const Op& op) {
                 d2 = static_cast<uint8_t>(r.below(128));
                 break;
             case MidiKind::OddEvents:
-                e.type = r.pick({static_cast<int32_t>(kVstSysExType), 0, 2, 99, -1, static_cast<int32_t>(kVstMidiType)});
+                e.type =
+                    r.pick({static_cast<int32_t>(kVstSysExType), 0, 2, 99, -1, static_cast<int32_t>(kVstMidiType)});
                 e.byteSize = r.pick({0, 8, 24, 32, 1 << 30});
                 e.flags = static_cast<int32_t>(r.next());
                 e.noteLength = static_cast<int32_t>(r.next());
@@ -522,7 +528,8 @@ void Instance::hostTime(const Op& op) {
     time_.sampleRate = sampleRate_;
     time_.tempo = op.tempo;
     time_.ppqPos = op.ppq;
-    time_.samplePos = std::isfinite(op.ppq) && op.tempo > 0.0 && op.tempo < 1e4 ? op.ppq * 60.0 / op.tempo * sampleRate_ : 0.0;
+    time_.samplePos =
+        std::isfinite(op.ppq) && op.tempo > 0.0 && op.tempo < 1e4 ? op.ppq * 60.0 / op.tempo * sampleRate_ : 0.0;
     time_.timeSigNumerator = 4;
     time_.timeSigDenominator = 4;
     time_.flags = op.flags;
@@ -533,11 +540,17 @@ std::string Instance::queries(const Op& op) {
     std::string garbage;
     const int32_t length = r.between(0, 300);
     for (int32_t i = 0; i < length; ++i) garbage.push_back(static_cast<char>(r.between(1, 255)));
-    std::string asks[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo", "midiProgramNames",
-                          "receiveVstEvent", "", garbage};
+    std::string asks[] = {"receiveVstEvents",
+                          "receiveVstMidiEvent",
+                          "receiveVstTimeInfo",
+                          "midiProgramNames",
+                          "receiveVstEvent",
+                          "",
+                          garbage};
     for (std::string& ask : asks) {
         const intptr_t answer = dispatch(effCanDo, 0, 0, ask.data());
-        if (answer != 1 && answer != -1 && answer != 0) return format("canDo \"%.40s\" answered %ld", ask.c_str(), static_cast<long>(answer));
+        if (answer != 1 && answer != -1 && answer != 0)
+            return format("canDo \"%.40s\" answered %ld", ask.c_str(), static_cast<long>(answer));
     }
     const struct {
         int32_t opcode;

@@ -101,7 +101,7 @@ private:
     // The host's view of the instance, set by the audio thread.
     float sampleRate_ = 44100.0f;
     bool suspended_ = false;
-    float bound_ = 5.0f;         // largest output magnitude at the current rate
+    float bound_ = 5.0f;  // largest output magnitude at the current rate
     float carriedBound_ = 0.0f;  // allowed on top while the EQ settles after a change of rate
     int64_t settleFrames_ = 0;
     std::map<uint32_t, EqGain> eqGains_;  // instrument: the output EQ per rate (bits)
@@ -119,7 +119,7 @@ private:
     bool editorOpen_ = false;  // GUI lock
 
     std::vector<float> buffers_[4];  // in left, in right, out left, out right, each with guards
-    std::vector<float> saved_[2];    // copies of the inputs
+    std::vector<float> saved_[2];  // copies of the inputs
 };
 
 }  // namespace torture

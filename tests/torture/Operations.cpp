@@ -96,9 +96,8 @@ Op processOp(Rng& r, bool effect) {
 Op midiOp(Rng& r) {
     Op op;
     op.kind = OpKind::Midi;
-    const MidiKind kinds[] = {MidiKind::RandomBytes, MidiKind::NoteStorm,   MidiKind::NoteStorm,
-                              MidiKind::Controllers, MidiKind::ProgramChange, MidiKind::PitchBend,
-                              MidiKind::OddEvents,   MidiKind::RandomBytes};
+    const MidiKind kinds[] = {MidiKind::RandomBytes,   MidiKind::NoteStorm, MidiKind::NoteStorm, MidiKind::Controllers,
+                              MidiKind::ProgramChange, MidiKind::PitchBend, MidiKind::OddEvents, MidiKind::RandomBytes};
     op.b = static_cast<int32_t>(r.pick(kinds));
     op.a = op.b == static_cast<int32_t>(MidiKind::NoteStorm) && r.chance(0.3) ? r.between(64, 1500) : r.between(1, 24);
     op.seed = static_cast<uint32_t>(r.next());
@@ -108,7 +107,7 @@ Op midiOp(Rng& r) {
 Op timeOp(Rng& r) {
     Op op;
     op.kind = OpKind::HostTime;
-    const TimeKind kinds[] = {TimeKind::None, TimeKind::Steady, TimeKind::Steady, TimeKind::Stopped,
+    const TimeKind kinds[] = {TimeKind::None, TimeKind::Steady,       TimeKind::Steady, TimeKind::Stopped,
                               TimeKind::Jump, TimeKind::FlagsMissing, TimeKind::Absurd};
     const TimeKind kind = r.pick(kinds);
     op.b = static_cast<int32_t>(kind);
@@ -151,17 +150,27 @@ Op sampleRateOp(Rng& r) {
     Op op;
     op.kind = OpKind::SampleRate;
     const float common[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 176400.0f,
-                            32000.0f, 22050.0f, 24000.0f, 16000.0f, 11025.0f, 8000.0f};
-    const float odd[] = {1.0f, 100.0f, 1199.0f, 1200.0f, 4000.0f, 44100.5f, 384000.0f, 1e6f, 0.0f, -44100.0f,
-                         std::numeric_limits<float>::quiet_NaN(), kInf};
+                            32000.0f, 22050.0f, 24000.0f, 16000.0f, 11025.0f,  8000.0f};
+    const float odd[] = {1.0f,
+                         100.0f,
+                         1199.0f,
+                         1200.0f,
+                         4000.0f,
+                         44100.5f,
+                         384000.0f,
+                         1e6f,
+                         0.0f,
+                         -44100.0f,
+                         std::numeric_limits<float>::quiet_NaN(),
+                         kInf};
     op.value = r.chance(0.85) ? r.pick(common) : r.pick(odd);
     op.b = r.pick({64, 256, 512, 1024, 4096, 8192, 0, -1, 100000});
     op.flag = r.chance(0.85);
     return op;
 }
 
-const char* const kOpNames[] = {"process", "param",  "texts",   "program", "rename", "programs",
-                                "midi",    "time",   "rate",    "suspend", "resume", "queries"};
+const char* const kOpNames[] = {"process", "param", "texts", "program", "rename", "programs",
+                                "midi",    "time",  "rate",  "suspend", "resume", "queries"};
 const char* const kInputNames[] = {"none", "silence", "noise", "loud", "denormal", "nan", "inf", "huge", "sine"};
 const char* const kMidiNames[] = {"bytes", "notes", "controllers", "programchange", "pitchbend", "odd"};
 const char* const kTimeNames[] = {"none", "steady", "stopped", "jump", "flagsmissing", "absurd"};

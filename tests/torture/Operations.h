@@ -16,18 +16,18 @@
 namespace torture {
 
 enum class OpKind : uint8_t {
-    Process,       // one host block through processReplacing
+    Process,  // one host block through processReplacing
     SetParameter,  // AEffect::setParameter, read back when the window cannot interfere
-    ReadTexts,     // name, label and display of one parameter
-    SetProgram,    // effSetProgram
-    RenameProgram, // effSetProgramName with a name of `a` characters, read back
+    ReadTexts,  // name, label and display of one parameter
+    SetProgram,  // effSetProgram
+    RenameProgram,  // effSetProgramName with a name of `a` characters, read back
     ReadPrograms,  // effGetProgramNameIndexed
-    Midi,          // one event list through effProcessEvents
-    HostTime,      // what the host answers to audioMasterGetTime from now on
-    SampleRate,    // a new rate (and block size), with or without suspend/resume
+    Midi,  // one event list through effProcessEvents
+    HostTime,  // what the host answers to audioMasterGetTime from now on
+    SampleRate,  // a new rate (and block size), with or without suspend/resume
     Suspend,
     Resume,
-    Queries,       // identity strings, capabilities, category, editor rectangle
+    Queries,  // identity strings, capabilities, category, editor rectangle
 };
 
 enum class InputKind : uint8_t { None, Silence, Noise, Loud, Denormal, NaN, Infinite, Huge, Sine };
@@ -36,14 +36,14 @@ enum class TimeKind : uint8_t { None, Steady, Stopped, Jump, FlagsMissing, Absur
 
 struct Op {
     OpKind kind = OpKind::Queries;
-    int32_t a = 0;        // frames, parameter or program index, event count, name length
-    int32_t b = 0;        // InputKind, MidiKind, TimeKind, block size
-    bool flag = false;    // in place (Process), suspend around (SampleRate)
-    float value = 0.0f;   // parameter value, sample rate
-    double tempo = 0.0;   // HostTime
-    double ppq = 0.0;     // HostTime
-    int32_t flags = 0;    // HostTime: the record's flags
-    uint32_t seed = 0;    // input samples, MIDI bytes, name characters
+    int32_t a = 0;  // frames, parameter or program index, event count, name length
+    int32_t b = 0;  // InputKind, MidiKind, TimeKind, block size
+    bool flag = false;  // in place (Process), suspend around (SampleRate)
+    float value = 0.0f;  // parameter value, sample rate
+    double tempo = 0.0;  // HostTime
+    double ppq = 0.0;  // HostTime
+    int32_t flags = 0;  // HostTime: the record's flags
+    uint32_t seed = 0;  // input samples, MIDI bytes, name characters
 };
 
 // `count` operations for an instrument (effect == false) or an effect.

@@ -69,18 +69,30 @@ Options parseOptions(int argc, char** argv) {
             if (i + 1 >= argc) usage(("missing value of " + a).c_str());
             return argv[++i];
         };
-        if (a == "--instrument") o.instrument = value();
-        else if (a == "--effect") o.effect = value();
-        else if (a == "--seconds") o.seconds = std::atof(value().c_str());
-        else if (a == "--seed") o.seed = std::strtoull(value().c_str(), nullptr, 0), o.seedGiven = true;
-        else if (a == "--instances") o.instances = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--no-editor") o.editor = false;
-        else if (a == "--replay") o.replay = value();
-        else if (a == "--ops") o.replayOps = std::atol(value().c_str());
-        else if (a == "--script") o.script = value();
-        else if (a == "--edition") o.scriptEdition = value();
-        else if (a == "--verbose") o.verbose = true;
-        else usage(("unknown argument " + a).c_str());
+        if (a == "--instrument")
+            o.instrument = value();
+        else if (a == "--effect")
+            o.effect = value();
+        else if (a == "--seconds")
+            o.seconds = std::atof(value().c_str());
+        else if (a == "--seed")
+            o.seed = std::strtoull(value().c_str(), nullptr, 0), o.seedGiven = true;
+        else if (a == "--instances")
+            o.instances = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--no-editor")
+            o.editor = false;
+        else if (a == "--replay")
+            o.replay = value();
+        else if (a == "--ops")
+            o.replayOps = std::atol(value().c_str());
+        else if (a == "--script")
+            o.script = value();
+        else if (a == "--edition")
+            o.scriptEdition = value();
+        else if (a == "--verbose")
+            o.verbose = true;
+        else
+            usage(("unknown argument " + a).c_str());
     }
     if (o.instrument.empty() || o.effect.empty()) usage("both plug-ins are needed");
     return o;
@@ -95,8 +107,8 @@ size_t episodeLength(uint64_t seed) { return 100 + Rng(seed ^ 0x5EEDull).below(2
 std::string signature(const std::string& message) {
     std::string out;
     for (size_t i = 0; i < message.size();) {
-        const bool number = std::isdigit(static_cast<unsigned char>(message[i])) ||
-                            message.compare(i, 3, "nan") == 0 || message.compare(i, 3, "inf") == 0;
+        const bool number = std::isdigit(static_cast<unsigned char>(message[i])) || message.compare(i, 3, "nan") == 0 ||
+                            message.compare(i, 3, "inf") == 0;
         if (number) {
             while (i < message.size() && (std::isalnum(static_cast<unsigned char>(message[i])) || message[i] == '.' ||
                                           message[i] == '+' || message[i] == '-'))
@@ -265,7 +277,8 @@ std::string closeEditor(Run& run, Slot& slot, const char* why) {
 
 void audioThread(Run& run, Slot& slot) {
     for (long episode = 0; !run.stop.load() && Clock::now() < run.deadline; ++episode) {
-        const uint64_t seed = derive(run.seed, static_cast<uint64_t>(slot.number) * 1000003u + static_cast<uint64_t>(episode));
+        const uint64_t seed =
+            derive(run.seed, static_cast<uint64_t>(slot.number) * 1000003u + static_cast<uint64_t>(episode));
         const std::vector<Op> ops = makeEpisode(seed, slot.library->effect(), episodeLength(seed));
         slot.episodeSeed.store(seed);
         slot.opIndex.store(-1);
@@ -294,7 +307,8 @@ void audioThread(Run& run, Slot& slot) {
         }
         std::lock_guard<std::mutex> lock(guiLock());
         const std::string failure = closeEditor(run, slot, "end of episode");
-        if (!failure.empty()) run.fail(slot, seed, ops, static_cast<size_t>(std::max(0L, slot.opIndex.load())), failure);
+        if (!failure.empty())
+            run.fail(slot, seed, ops, static_cast<size_t>(std::max(0L, slot.opIndex.load())), failure);
         slot.instance = nullptr;
         instance.reset();
         ++slot.episodes;
@@ -345,7 +359,8 @@ void editorStep(Run& run, Slot& slot, Rng& r) {
             slot.button = r.chance(0.85) ? 1 : 3;
             const unsigned modifiers = r.chance(0.8) ? 0u : r.pick({1u, 4u, 8u, 5u});
             logEditor(slot, "press button " + std::to_string(slot.button) + " at " + std::to_string(x) + "," +
-                                std::to_string(y) + (modifiers != 0 ? " with modifiers " + std::to_string(modifiers) : ""));
+                                std::to_string(y) +
+                                (modifiers != 0 ? " with modifiers " + std::to_string(modifiers) : ""));
             run.display->mouse(slot.window, HostDisplay::Mouse::Press, x, y, slot.button, modifiers);
         } else if (r.chance(0.6)) {
             logEditor(slot, "drag to " + std::to_string(x) + "," + std::to_string(y));
@@ -515,11 +530,13 @@ int main(int argc, char** argv) {
         const uint64_t seed = std::strtoull(o.replay.c_str() + colon + 1, nullptr, 0);
         const Library& library = libraryOf(o.replay.substr(0, colon));
         std::vector<Op> ops = makeEpisode(seed, library.effect(), episodeLength(seed));
-        if (o.replayOps >= 0 && static_cast<size_t>(o.replayOps) < ops.size()) ops.resize(static_cast<size_t>(o.replayOps));
+        if (o.replayOps >= 0 && static_cast<size_t>(o.replayOps) < ops.size())
+            ops.resize(static_cast<size_t>(o.replayOps));
         return replayAlone(o, library, ops, seed);
     }
 
-    const uint64_t seed = o.seedGiven ? o.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    const uint64_t seed =
+        o.seedGiven ? o.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     Run run(o, seed);
     gRun = &run;
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(s, onCrash);
@@ -541,7 +558,10 @@ int main(int argc, char** argv) {
         run.slots.push_back(std::move(slot));
     }
     std::printf("cordane_torture: seed 0x%016" PRIx64 ", %d instances, %.0f s, editor %s\n", seed, o.instances,
-                o.seconds, !o.editor ? "off" : run.display ? "with X11 and null parents" : "with null parents only");
+                o.seconds,
+                !o.editor     ? "off"
+                : run.display ? "with X11 and null parents"
+                              : "with null parents only");
 
     run.deadline = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(o.seconds * 1000.0));
     std::vector<std::thread> audio;
