@@ -62,13 +62,13 @@ struct Setting {
 // program 0 has them); the sequencer moves both cutoffs, the envelope both
 // resonances.
 const Setting kHeavyPatch[] = {
-    {kCutoff, 0.6f},          {kReso, 0.7f},          {kCutoff2, 0.5f},        {kReso2, 0.6f},
-    {kRouting, entry(4)},     {kDistType, entry(1)},  {kDrive, 0.6f},          {kVolume, 0.7f},
-    {kDryWet, 0.8f},          {kLfo1Sync, entry(0)},  {kLfo1Shape, entry(12)}, {kLfo1Send, 0.85f},
-    {kLfo1Dest, entry(15)},   {kLfo2Sync, entry(0)},  {kLfo2Shape, entry(13)}, {kLfo2Send, 0.85f},
-    {kLfo2Dest, entry(15)},   {kEnvTime, 0.5f},       {kEnvSend, 0.7f},        {kEnvDest, entry(7)},
-    {kDelaySend, 0.8f},       {kDelayType, entry(7)}, {kDelaySync, entry(7)},  {kStepSync, entry(12)},
-    {kStepShape, entry(3)},   {kStepSend, 0.8f},      {kStepDest, entry(3)},
+    {kCutoff, 0.6f},        {kReso, 0.7f},          {kCutoff2, 0.5f},        {kReso2, 0.6f},
+    {kRouting, entry(4)},   {kDistType, entry(1)},  {kDrive, 0.6f},          {kVolume, 0.7f},
+    {kDryWet, 0.8f},        {kLfo1Sync, entry(0)},  {kLfo1Shape, entry(12)}, {kLfo1Send, 0.85f},
+    {kLfo1Dest, entry(15)}, {kLfo2Sync, entry(0)},  {kLfo2Shape, entry(13)}, {kLfo2Send, 0.85f},
+    {kLfo2Dest, entry(15)}, {kEnvTime, 0.5f},       {kEnvSend, 0.7f},        {kEnvDest, entry(7)},
+    {kDelaySend, 0.8f},     {kDelayType, entry(7)}, {kDelaySync, entry(7)},  {kStepSync, entry(12)},
+    {kStepShape, entry(3)}, {kStepSend, 0.8f},      {kStepDest, entry(3)},
 };
 
 // Eight notes, three of them high enough for the sub-stepped shapes.
@@ -163,11 +163,11 @@ void sendChord(VornAudio& engine, uint8_t status, uint8_t velocity) {
 // modulated cutoffs and resonances.
 void tickWithAnalogLadder(VornAudio& e, int32_t sampleRate) {
     e.modulation();
-    e.kernel1 = dsp::calcFilterCoefs(sampleRate, kAnalogLadderDesign, e.modCutoff1, e.modReso1,
-                                     e.filterState[kFilter1Left]);
+    e.kernel1 =
+        dsp::calcFilterCoefs(sampleRate, kAnalogLadderDesign, e.modCutoff1, e.modReso1, e.filterState[kFilter1Left]);
     dsp::copyFilterCoefs(e.filterState[kFilter1Left], e.filterState[kFilter1Right]);
-    e.kernel2 = dsp::calcFilterCoefs(sampleRate, kAnalogLadderDesign, e.modCutoff2, e.modReso2,
-                                     e.filterState[kFilter2Left]);
+    e.kernel2 =
+        dsp::calcFilterCoefs(sampleRate, kAnalogLadderDesign, e.modCutoff2, e.modReso2, e.filterState[kFilter2Left]);
     dsp::copyFilterCoefs(e.filterState[kFilter2Left], e.filterState[kFilter2Right]);
 }
 

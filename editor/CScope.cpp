@@ -75,8 +75,9 @@ const CColor kLimiterRed(243, 92, 93, 255);
 CScope::CScope(const CRect& size, CBitmap* background)
     : CView(size),
       background(background),
-      width(background != nullptr ? static_cast<int32_t>(std::clamp<CCoord>(background->getWidth(), 0, kScopeMaxColumns))
-                                  : 0),
+      width(background != nullptr
+                ? static_cast<int32_t>(std::clamp<CCoord>(background->getWidth(), 0, kScopeMaxColumns))
+                : 0),
       height(background != nullptr ? static_cast<int32_t>(std::max<CCoord>(background->getHeight(), 0)) : 0) {
     copyText(userName, "Welcome!");
     randomText();
@@ -85,8 +86,8 @@ CScope::CScope(const CRect& size, CBitmap* background)
 void CScope::setShape(long* heights, char kind) {
     if (heights == nullptr) return;
     for (int32_t i = 0; i < width; ++i)
-        shape[i] = static_cast<int32_t>(std::clamp<long>(heights[i], std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max()));
+        shape[i] = static_cast<int32_t>(
+            std::clamp<long>(heights[i], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     shapeKind = kind;
 }
 
@@ -142,11 +143,12 @@ void CScope::draw(CDrawContext* context) {
 
     for (int32_t i = 0; i < width; ++i) {
         const int32_t g = std::min(100 + i, 255);
-        offscreen->setFrameColor(CColor(static_cast<unsigned char>(g), static_cast<unsigned char>(g),
-                                        static_cast<unsigned char>(g), 255));
+        offscreen->setFrameColor(
+            CColor(static_cast<unsigned char>(g), static_cast<unsigned char>(g), static_cast<unsigned char>(g), 255));
         int64_t y = static_cast<int64_t>(height) - shape[i];
         if (y < 0) y = 0;
-        if (y < static_cast<int64_t>(height) + 12) offscreen->drawLine(CPoint(i, height), CPoint(i, static_cast<CCoord>(y)));
+        if (y < static_cast<int64_t>(height) + 12)
+            offscreen->drawLine(CPoint(i, height), CPoint(i, static_cast<CCoord>(y)));
     }
 
     if (limiterOn) {

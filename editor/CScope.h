@@ -25,7 +25,7 @@ inline constexpr int32_t kScopeShapeSize = 1000;
 inline constexpr int32_t kScopeTextLines = 10;
 inline constexpr int32_t kScopeTextSize = 256;  // 255 characters and the terminator
 inline constexpr int32_t kScopeTextDraws = 99;  // draws the text lines stay visible
-inline constexpr int32_t kScopeValueDraws = 59; // draws the value line stays visible
+inline constexpr int32_t kScopeValueDraws = 59;  // draws the value line stays visible
 
 class CScope : public CView {
 public:

@@ -40,19 +40,25 @@ constexpr int32_t kNumShownParams = kStep1 + kNumSteps;  // parameters 0..46 hav
 constexpr std::array<ParamControl, kNumShownParams> makeParamControls() {
     std::array<ParamControl, kNumShownParams> table{};
     for (int32_t p = 0; p < kNumShownParams; ++p) {
-        if (p >= kStep1) table[p] = {ControlKind::Step, static_cast<int8_t>(p - kStep1)};
-        else if (slotOf(kKnobParams, p) >= 0) table[p] = {ControlKind::Knob, static_cast<int8_t>(slotOf(kKnobParams, p))};
-        else if (slotOf(kMenuParams, p) >= 0) table[p] = {ControlKind::Menu, static_cast<int8_t>(slotOf(kMenuParams, p))};
-        else table[p] = {ControlKind::None, -1};
+        if (p >= kStep1)
+            table[p] = {ControlKind::Step, static_cast<int8_t>(p - kStep1)};
+        else if (slotOf(kKnobParams, p) >= 0)
+            table[p] = {ControlKind::Knob, static_cast<int8_t>(slotOf(kKnobParams, p))};
+        else if (slotOf(kMenuParams, p) >= 0)
+            table[p] = {ControlKind::Menu, static_cast<int8_t>(slotOf(kMenuParams, p))};
+        else
+            table[p] = {ControlKind::None, -1};
     }
     return table;
 }
 constexpr std::array<ParamControl, kNumShownParams> kParamControls = makeParamControls();
-static_assert([] {
-    for (const ParamControl& c : kParamControls)
-        if (c.kind == ControlKind::None) return false;
-    return true;
-}(), "every parameter 0..46 has a control");
+static_assert(
+    [] {
+        for (const ParamControl& c : kParamControls)
+            if (c.kind == ControlKind::None) return false;
+        return true;
+    }(),
+    "every parameter 0..46 has a control");
 
 // The order of the command controls in their member arrays.
 constexpr std::array<int32_t, kNumRockers> kRockerTags = {kTagLfo1SyncStep, kTagLfo2SyncStep, kTagStepSyncStep,
@@ -97,9 +103,9 @@ VornEditor::VornEditor(AudioEffect* effect) : AEffGUIEditor(effect), randomState
 VornEditor::~VornEditor() {
     // The base deletes a frame that is still open; no update may be inside it then.
     shutUpdates();
-    for (CBitmap** bitmap : {&backgroundBitmap, &ledBitmap, &rockerBitmap, &bigKnobBitmap, &creditsBitmap,
-                             &smallKnobBitmap, &displayBitmap, &stepBitmap, &randomBitmap, &defaultBitmap,
-                             &pasteBitmap, &copyBitmap}) {
+    for (CBitmap** bitmap :
+         {&backgroundBitmap, &ledBitmap, &rockerBitmap, &bigKnobBitmap, &creditsBitmap, &smallKnobBitmap,
+          &displayBitmap, &stepBitmap, &randomBitmap, &defaultBitmap, &pasteBitmap, &copyBitmap}) {
         if (*bitmap != nullptr) (*bitmap)->forget();
         *bitmap = nullptr;
     }
@@ -149,7 +155,9 @@ void VornEditor::setParameter(int32_t index, float value) {
     updatesInFlight.fetch_sub(1, std::memory_order_seq_cst);
 }
 
-bool VornEditor::saveImage(const char* pngPath) { return frame != nullptr && pngPath != nullptr && frame->savePng(pngPath); }
+bool VornEditor::saveImage(const char* pngPath) {
+    return frame != nullptr && pngPath != nullptr && frame->savePng(pngPath);
+}
 
 void VornEditor::addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long value) {
     stepBitmap->setTransparentColor(CColor(0, 0, 0, 255));
@@ -162,7 +170,7 @@ void VornEditor::addOnOffButton(int x, int y, COnOffButton*& ref, long tag, long
 
 void VornEditor::addSmallKnob(int x, int y, CKnob*& ref, int tag) {
     ref = new CKnob(CRect(x, y, x + panel::kSmallKnobSize, y + panel::kSmallKnobSize), this, tag, backgroundBitmap,
-                     smallKnobBitmap, CPoint(x, y));
+                    smallKnobBitmap, CPoint(x, y));
     ref->setTransparency(true);
     ref->setInsetValue(panel::kKnobInset);
     ref->setValue(effect->getParameter(tag));
@@ -171,7 +179,7 @@ void VornEditor::addSmallKnob(int x, int y, CKnob*& ref, int tag) {
 
 void VornEditor::addBigKnob(int x, int y, CKnob*& ref, int tag) {
     ref = new CKnob(CRect(x, y, x + panel::kBigKnobSize, y + panel::kBigKnobSize), this, tag, backgroundBitmap,
-                     bigKnobBitmap, CPoint(x, y));
+                    bigKnobBitmap, CPoint(x, y));
     ref->setTransparency(true);
     ref->setInsetValue(panel::kKnobInset);
     ref->setValue(effect->getParameter(tag));
@@ -200,10 +208,10 @@ void VornEditor::addList(int x, int y, int width, int height, uint8_t red, uint8
                          const char names[][kListEntrySize], int count, COptionMenu*& ref, int tag) {
     const CColor colour = grey(red, green, blue);
     // Components wrap modulo 256: grey 114 gives 254, grey 55 gives 195.
-    const CColor text = grey(static_cast<uint8_t>(red - 116), static_cast<uint8_t>(green - 116),
-                             static_cast<uint8_t>(blue - 116));
-    const CColor half = grey(static_cast<uint8_t>(red / 2), static_cast<uint8_t>(green / 2),
-                             static_cast<uint8_t>(blue / 2));
+    const CColor text =
+        grey(static_cast<uint8_t>(red - 116), static_cast<uint8_t>(green - 116), static_cast<uint8_t>(blue - 116));
+    const CColor half =
+        grey(static_cast<uint8_t>(red / 2), static_cast<uint8_t>(green / 2), static_cast<uint8_t>(blue / 2));
 
     ref = new COptionMenu(CRect(x, y, x + width, y + height), this, tag, nullptr, nullptr, kCheckStyle | kShadowText);
     ref->setFont(kNormalFontSmaller);
@@ -295,10 +303,14 @@ bool VornEditor::open(void* ptr) {
     // 11. Kick buttons.
     const auto kickBitmap = [this](int32_t id) {
         switch (id) {
-            case 136: return randomBitmap;
-            case 137: return defaultBitmap;
-            case 138: return pasteBitmap;
-            default: return copyBitmap;
+            case 136:
+                return randomBitmap;
+            case 137:
+                return defaultBitmap;
+            case 138:
+                return pasteBitmap;
+            default:
+                return copyBitmap;
         }
     };
     for (const panel::PanelControl& c : panel::kControls) {

@@ -20,11 +20,11 @@
 #include <memory>
 
 #include "editor/ProgramFiles.h"
+#include "editor/ResponseCurve.h"
 #include "engine/EditorFiles.h"
 #include "engine/EditorPicture.h"
 #include "engine/EditorScript.h"
 #include "engine/Parameters.h"
-#include "editor/ResponseCurve.h"
 #include "engine/Programs.h"
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/filters/Filter.h"
@@ -147,17 +147,17 @@ public:
 
     // Bitmaps, owned from construction to destruction.
     CBitmap* backgroundBitmap = nullptr;  // 128 window background
-    CBitmap* ledBitmap = nullptr;         // 129 LED strip
-    CBitmap* rockerBitmap = nullptr;      // 130 rocker
-    CBitmap* bigKnobBitmap = nullptr;     // 131 big-knob handle
-    CBitmap* creditsBitmap = nullptr;     // 132 credits picture
-    CBitmap* smallKnobBitmap = nullptr;   // 133 small-knob handle
-    CBitmap* displayBitmap = nullptr;     // 134 display background
-    CBitmap* stepBitmap = nullptr;        // 135 step button
-    CBitmap* randomBitmap = nullptr;      // 136 random-patch button
-    CBitmap* defaultBitmap = nullptr;     // 137 default-patch button
-    CBitmap* pasteBitmap = nullptr;       // 138 paste button
-    CBitmap* copyBitmap = nullptr;        // 139 copy button
+    CBitmap* ledBitmap = nullptr;  // 129 LED strip
+    CBitmap* rockerBitmap = nullptr;  // 130 rocker
+    CBitmap* bigKnobBitmap = nullptr;  // 131 big-knob handle
+    CBitmap* creditsBitmap = nullptr;  // 132 credits picture
+    CBitmap* smallKnobBitmap = nullptr;  // 133 small-knob handle
+    CBitmap* displayBitmap = nullptr;  // 134 display background
+    CBitmap* stepBitmap = nullptr;  // 135 step button
+    CBitmap* randomBitmap = nullptr;  // 136 random-patch button
+    CBitmap* defaultBitmap = nullptr;  // 137 default-patch button
+    CBitmap* pasteBitmap = nullptr;  // 138 paste button
+    CBitmap* copyBitmap = nullptr;  // 139 copy button
 
     // Set while a frame exists (atomic: setParameter reads it on any thread).
     std::atomic<bool> editorOpen{false};

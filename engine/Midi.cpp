@@ -75,8 +75,7 @@ int32_t VornAudio::processEvents(VstEvents* events) {
                     const float b = x <= 0 ? static_cast<float>(x) / 64.0f : static_cast<float>(x) * 0.0158730149f;
                     pitchBendFactor = std::exp(0.118f * b);
                 } else {
-                    if (isParameter(pitchBendTarget))
-                        setParameter(pitchBendTarget, static_cast<float>(data2) / 128.0f);
+                    if (isParameter(pitchBendTarget)) setParameter(pitchBendTarget, static_cast<float>(data2) / 128.0f);
                 }
                 break;
             case kNoteOn:

@@ -37,9 +37,9 @@ void VornAudio::setDefaultMidiMap() {
     ccMap[7] = kVolume;
     ccMap[71] = kReso;
     ccMap[74] = kCutoff;
-    for (int32_t c = 14; c <= 31; ++c) ccMap[c] = c - 14;         // Filtertype .. LFO2sync
-    for (int32_t c = 85; c <= 95; ++c) ccMap[c] = c - 85 + 18;    // LFO2shape .. StepShape
-    for (int32_t c = 102; c <= 120; ++c) ccMap[c] = c - 102 + 29; // StepSend .. the reset trigger
+    for (int32_t c = 14; c <= 31; ++c) ccMap[c] = c - 14;  // Filtertype .. LFO2sync
+    for (int32_t c = 85; c <= 95; ++c) ccMap[c] = c - 85 + 18;  // LFO2shape .. StepShape
+    for (int32_t c = 102; c <= 120; ++c) ccMap[c] = c - 102 + 29;  // StepSend .. the reset trigger
 }
 
 // [main thread] A file that opens gives its bytes (an empty or short file
@@ -61,8 +61,7 @@ void VornAudio::loadMidiLearnFile() {
         return;
     }
     pitchBendTarget = count > 0 ? bytes[0] : -1;
-    for (int32_t c = 0; c < kNumControllers; ++c)
-        ccMap[c] = static_cast<size_t>(c) + 1 < count ? bytes[c + 1] : -1;
+    for (int32_t c = 0; c < kNumControllers; ++c) ccMap[c] = static_cast<size_t>(c) + 1 < count ? bytes[c + 1] : -1;
 }
 
 // [main thread] Creates the settings folder (one level) when it is missing and

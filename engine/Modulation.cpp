@@ -59,8 +59,7 @@ void advanceSyncedPosition(VornAudio& engine, const HostTime& time, double& host
 float stepLfo(VornAudio& engine, dsp::LfoState& lfo, float rate, int32_t sync, int32_t shape) {
     const HostTime time = readHostTime(engine);
     if (sync == 0) {
-        const float step =
-            (((static_cast<float>(engine.controlBlock) / engine.getSampleRate()) * rate) * rate) * 72.7f;
+        const float step = (((static_cast<float>(engine.controlBlock) / engine.getSampleRate()) * rate) * rate) * 72.7f;
         lfo.phase = dsp::frac(lfo.phase + step);
     } else {
         advanceSyncedPosition(engine, time, lfo.hostPos, lfo.beatPos);
@@ -198,8 +197,7 @@ bool isSteppedLfoShape(int32_t shape) {
     }
 }
 
-constexpr int32_t kSmoothedSource[kNumSmoothed] = {kCutoff, kCutoff2, kReso,  kReso2,
-                                                   kDrive,  kVolume,  kLfo1f, kLfo2f};
+constexpr int32_t kSmoothedSource[kNumSmoothed] = {kCutoff, kCutoff2, kReso, kReso2, kDrive, kVolume, kLfo1f, kLfo2f};
 
 }  // namespace
 
@@ -294,8 +292,8 @@ void VornAudio::modulation() {
         route(*this, Source::Step, destinationAt(kStepDests, stepDest), soundParam(kStepSend), stepValue, false);
     if (envDest != 0) {
         envelope.setTime(soundParam(kEnvTime), getSampleRate());
-        route(*this, Source::Env, destinationAt(kEnvDests, envDest), soundParam(kEnvSend),
-              10.0f * envelope.envLevel, false);
+        route(*this, Source::Env, destinationAt(kEnvDests, envDest), soundParam(kEnvSend), 10.0f * envelope.envLevel,
+              false);
     }
 
     modCutoff1 += smoothedParams[kSmoothCutoff];

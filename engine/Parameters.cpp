@@ -7,12 +7,12 @@
 #include "engine/dsp/Lfo.h"
 
 const char ParameterNameTab[kNumParams][kParamTextSize] = {
-    "Filtertype", "Cutoff",    "Reso",     "Filtertype2", "Cutoff2",  "Reso2",    "Routing",  "Disttype",
-    "Drive",      "Volume",    "DryWet",   "LFO1f",       "LFO1sync", "LFO1shape", "LFO1send", "LFO1dest",
-    "LFO2f",      "LFO2sync",  "LFO2shape", "LFO2send",   "LFO2dest", "Envtime",  "Envsend",  "Envdest",
-    "Delaysend",  "Delaytype", "Delaysync", "StepSync",   "StepShape", "StepSend", "StepDest", "Step1",
-    "Step2",      "Step3",     "Step4",    "Step5",       "Step6",    "Step7",    "Step8",    "Step9",
-    "Step10",     "Step11",    "Step12",   "Step13",      "Step14",   "Step15",   "Step16",   "",
+    "Filtertype", "Cutoff",    "Reso",      "Filtertype2", "Cutoff2",   "Reso2",     "Routing",  "Disttype",
+    "Drive",      "Volume",    "DryWet",    "LFO1f",       "LFO1sync",  "LFO1shape", "LFO1send", "LFO1dest",
+    "LFO2f",      "LFO2sync",  "LFO2shape", "LFO2send",    "LFO2dest",  "Envtime",   "Envsend",  "Envdest",
+    "Delaysend",  "Delaytype", "Delaysync", "StepSync",    "StepShape", "StepSend",  "StepDest", "Step1",
+    "Step2",      "Step3",     "Step4",     "Step5",       "Step6",     "Step7",     "Step8",    "Step9",
+    "Step10",     "Step11",    "Step12",    "Step13",      "Step14",    "Step15",    "Step16",   "",
 };
 
 const char ParameterLabelTab[kNumParams][kParamTextSize] = {
@@ -46,14 +46,13 @@ const char LFOSyncList[25][kListEntrySize] = {
 };
 
 const char LFOShapeList[15][kListEntrySize] = {
-    "Tri",    "Tri 90",  "Saw Up", "Saw Down", "Sin",    "Cos",     "Square", "Random",
-    "Rand Sine", "Impulse", "Noise", "PWM",     "Layer", "Strings", "Organ",
+    "Tri",       "Tri 90",  "Saw Up", "Saw Down", "Sin",   "Cos",     "Square", "Random",
+    "Rand Sine", "Impulse", "Noise",  "PWM",      "Layer", "Strings", "Organ",
 };
 
-#define CORDANE_COMMON_DESTS                                                                               \
-    "off", "f Filter 1", "f Filter 2", "f Filter 1&2", "f Filter 1+&2-", "Q Filter 1", "Q Filter 2",      \
-        "Q Filter 1&2", "Q Filter 1+&2-", "Volume", "Drive", "Delaytime", "Panning", "Input L", "Input R", \
-        "Input L&R"
+#define CORDANE_COMMON_DESTS                                                                                         \
+    "off", "f Filter 1", "f Filter 2", "f Filter 1&2", "f Filter 1+&2-", "Q Filter 1", "Q Filter 2", "Q Filter 1&2", \
+        "Q Filter 1+&2-", "Volume", "Drive", "Delaytime", "Panning", "Input L", "Input R", "Input L&R"
 
 const char LFO1DestList[18][kListEntrySize] = {CORDANE_COMMON_DESTS, "Lfo 2 f", "Lfo 2 send"};
 const char LFO2DestList[18][kListEntrySize] = {CORDANE_COMMON_DESTS, "Lfo 1 f", "Lfo 1 send"};
@@ -64,20 +63,20 @@ const char LFOStepDestList[21][kListEntrySize] = {
 #undef CORDANE_COMMON_DESTS
 
 const char EnvDestList[17][kListEntrySize] = {
-    "off",          "f Filter 1",     "f Filter 2", "f Filter 1&2", "f Filter 1+&2-", "Q Filter 1",
-    "Q Filter 2",   "Q Filter 1&2",   "Q Filter 1+&2-", "",         "Drive",          "Delaytime",
-    "Panning",      "Lfo 1 f",        "Lfo 2 f",    "Lfo 1 send",   "Lfo 2 send",
+    "off",          "f Filter 1",     "f Filter 2", "f Filter 1&2", "f Filter 1+&2-", "Q Filter 1", "Q Filter 2",
+    "Q Filter 1&2", "Q Filter 1+&2-", "",           "Drive",        "Delaytime",      "Panning",    "Lfo 1 f",
+    "Lfo 2 f",      "Lfo 1 send",     "Lfo 2 send",
 };
 
 const char DelayList[18][kListEntrySize] = {
-    "Simple fb", "Left-Right fb", "L-M-R fb", "Rear fb", "Rear-Front fb", "360 fb",
-    "360 Rear fb", "Resonator fb", "Spring fb", "Simple", "Left-Right", "L-M-R",
-    "Rear", "Rear-Front", "360", "360 Rear", "Resonator", "Spring",
+    "Simple fb",   "Left-Right fb", "L-M-R fb",  "Rear fb",  "Rear-Front fb", "360 fb",
+    "360 Rear fb", "Resonator fb",  "Spring fb", "Simple",   "Left-Right",    "L-M-R",
+    "Rear",        "Rear-Front",    "360",       "360 Rear", "Resonator",     "Spring",
 };
 
 const char DelaySyncList[12][kListEntrySize] = {
-    "BPM x16",   "BPM x8",   "BPM x4",   "BPM x3",    "BPM x2",    "BPM x1.66",
-    "BPM x1.5",  "BPM x1",   "BPM x0.66", "BPM x0.5", "BPM x0.33", "BPM x0.25",
+    "BPM x16",  "BPM x8", "BPM x4",    "BPM x3",   "BPM x2",    "BPM x1.66",
+    "BPM x1.5", "BPM x1", "BPM x0.66", "BPM x0.5", "BPM x0.33", "BPM x0.25",
 };
 
 const char StepSyncList[25][kListEntrySize] = {
@@ -86,9 +85,9 @@ const char StepSyncList[25][kListEntrySize] = {
 };
 
 const char StepShapeList[20][kListEntrySize] = {
-    "Sharpest", "Sharp",    "Soft",     "Softer",      "Softest",  "Exp fastet", "Exp faster",
-    "Exp fast", "Exp med",  "Exp slow", "Exp slower",  "Exp slowest", "Triangle", "Ramp up",
-    "Ramp down", "Pulse",   "Random",   "Downfade 1",  "Downfade 2", "Downfade 3",
+    "Sharpest",  "Sharp",   "Soft",     "Softer",     "Softest",     "Exp fastet", "Exp faster",
+    "Exp fast",  "Exp med", "Exp slow", "Exp slower", "Exp slowest", "Triangle",   "Ramp up",
+    "Ramp down", "Pulse",   "Random",   "Downfade 1", "Downfade 2",  "Downfade 3",
 };
 
 // The shape lists name the shapes of the LFO, oscillator and sequencer code, entry for entry.

@@ -74,8 +74,8 @@ inline constexpr int32_t kParamTextSize = 48;  // name and label fields
 inline constexpr int32_t kListEntrySize = 32;  // name-list entries
 
 // Engine decoding factors of the list parameters.
-inline constexpr float kListFactor3 = 99.9f;    // Routing, LFO/Step/Env destinations
-inline constexpr float kListFactor4 = 99.99f;   // Filtertype, Filtertype2, Disttype
+inline constexpr float kListFactor3 = 99.9f;  // Routing, LFO/Step/Env destinations
+inline constexpr float kListFactor4 = 99.99f;  // Filtertype, Filtertype2, Disttype
 inline constexpr float kListFactor5 = 99.999f;  // sync, shape, delay lists
 
 extern const char ParameterNameTab[kNumParams][kParamTextSize];

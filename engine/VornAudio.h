@@ -143,8 +143,8 @@ public:
 
     // ---- the audio road (audio thread) ----
     void mainloop(float** inputs, float** outputs, int32_t sampleCount);
-    void renderDSP(int32_t n, const float* inputLeft, const float* inputRight, float* outputLeft,
-                   float* outputRight, int32_t offset);
+    void renderDSP(int32_t n, const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight,
+                   int32_t offset);
     void OSC(float* left, float* right, int32_t n);
     void calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level);
     void modulation();
@@ -156,8 +156,8 @@ public:
     // renderDSP of one piece, then the check of what it left: when an output
     // sample or a carried state is not finite, the sound path is put back to
     // its start and the piece is silence.
-    void renderPiece(int32_t n, const float* inputLeft, const float* inputRight, float* outputLeft,
-                     float* outputRight, int32_t offset);
+    void renderPiece(int32_t n, const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight,
+                     int32_t offset);
     // The same for the passes over the whole block (output limiter and EQ); the
     // block is silence when one of its samples is not finite.
     void checkBlock(float* outputLeft, float* outputRight, int32_t sampleCount);

@@ -45,18 +45,18 @@ inline constexpr int32_t kKickWidth = 33;
 inline constexpr int32_t kKickImageHeight = 16;
 
 inline constexpr EditorBitmapInfo kEditorBitmaps[kEditorBitmapCount] = {
-    {128, kPanelWidth, kPanelHeight},                     // window background
-    {129, kLedWidth, 2 * kLedImageHeight},                // LED: off, on
-    {130, kRockerWidth, 3 * kRockerImageHeight},          // rocker: upper pressed, rest, lower pressed
-    {131, kBigHandleSize, kBigHandleSize},                // big-knob handle
-    {132, kCreditsWidth, kCreditsHeight},                 // credits picture
-    {133, kSmallHandleSize, kSmallHandleSize},            // small-knob handle
-    {134, kDisplayWidth, kDisplayHeight},                 // display background
+    {128, kPanelWidth, kPanelHeight},  // window background
+    {129, kLedWidth, 2 * kLedImageHeight},  // LED: off, on
+    {130, kRockerWidth, 3 * kRockerImageHeight},  // rocker: upper pressed, rest, lower pressed
+    {131, kBigHandleSize, kBigHandleSize},  // big-knob handle
+    {132, kCreditsWidth, kCreditsHeight},  // credits picture
+    {133, kSmallHandleSize, kSmallHandleSize},  // small-knob handle
+    {134, kDisplayWidth, kDisplayHeight},  // display background
     {135, kStepButtonWidth, 2 * kStepButtonImageHeight},  // step button: off, on
-    {136, kKickWidth, 2 * kKickImageHeight},              // random patch
-    {137, kKickWidth, 2 * kKickImageHeight},              // default patch
-    {138, kKickWidth, 2 * kKickImageHeight},              // paste
-    {139, kKickWidth, 2 * kKickImageHeight},              // copy
+    {136, kKickWidth, 2 * kKickImageHeight},  // random patch
+    {137, kKickWidth, 2 * kKickImageHeight},  // default patch
+    {138, kKickWidth, 2 * kKickImageHeight},  // paste
+    {139, kKickWidth, 2 * kKickImageHeight},  // copy
 };
 
 // Finds the PNG data of a bitmap by resource number. Answers true and sets both

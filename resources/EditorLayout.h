@@ -33,16 +33,16 @@ enum EditorTag : int32_t {
 namespace panel {
 
 enum class ControlKind : uint8_t {
-    BigKnob,     // handle 131 over the window background
-    SmallKnob,   // handle 133 over the window background
-    Menu,        // pop-up menu drawn by the kit in its own colour
+    BigKnob,  // handle 131 over the window background
+    SmallKnob,  // handle 133 over the window background
+    Menu,  // pop-up menu drawn by the kit in its own colour
     StepButton,  // bitmap 135
-    Led,         // bitmap 129
-    Rocker,      // bitmap 130
+    Led,  // bitmap 129
+    Rocker,  // bitmap 130
     KickButton,  // bitmaps 136..139, self-labelled
     FileButton,  // invisible button over a face drawn into 128
-    Credits,     // the logo area that opens the credits picture (132)
-    Display,     // bitmap 134
+    Credits,  // the logo area that opens the credits picture (132)
+    Display,  // bitmap 134
 };
 
 // Where a control's label goes relative to its rectangle.
@@ -50,8 +50,8 @@ enum class LabelPlace : uint8_t {
     None,
     Above,  // centred above
     Below,  // centred below (knobs: below the scale ring)
-    Left,   // right-aligned to the left, vertically centred
-    Face,   // drawn inside the rectangle (file buttons)
+    Left,  // right-aligned to the left, vertically centred
+    Face,  // drawn inside the rectangle (file buttons)
 };
 
 // Control labels are small grey capitals (button faces are bold lower case); a
@@ -65,7 +65,7 @@ struct Rgb {
 
 struct PanelControl {
     ControlKind kind;
-    int32_t tag;     // the editor's tag; -1 for controls without one
+    int32_t tag;  // the editor's tag; -1 for controls without one
     int32_t bitmap;  // resource number of the image the control shows
     int32_t x, y, w, h;
     const char* label;
@@ -96,38 +96,47 @@ inline constexpr int32_t kStepTag0 = 31;  // the step buttons' tags are paramete
 
 constexpr PanelControl bigKnob(int32_t tag, int32_t x, int32_t y, const char* label) {
     return {ControlKind::BigKnob, tag, 131, x, y, kBigKnobSize, kBigKnobSize, label, LabelPlace::Below,
-            LabelStyle::Plain, {}};
+            LabelStyle::Plain,    {}};
 }
 constexpr PanelControl smallKnob(int32_t tag, int32_t x, int32_t y, const char* label) {
     return {ControlKind::SmallKnob, tag, 133, x, y, kSmallKnobSize, kSmallKnobSize, label, LabelPlace::Below,
-            LabelStyle::Plain, {}};
+            LabelStyle::Plain,      {}};
 }
 constexpr PanelControl menu(int32_t tag, int32_t x, int32_t y, const char* label, Rgb colour) {
-    return {ControlKind::Menu, tag, -1, x, y, kMenuWidth, kMenuHeight, label, LabelPlace::Above, LabelStyle::Plain,
-            colour};
+    return {ControlKind::Menu, tag,   -1, x, y, kMenuWidth, kMenuHeight, label, LabelPlace::Above,
+            LabelStyle::Plain, colour};
 }
 constexpr PanelControl rocker(int32_t tag, int32_t x, int32_t y) {
     return {ControlKind::Rocker, tag, 130, x, y, kRockerWidth, kRockerImageHeight, "", LabelPlace::None,
-            LabelStyle::Plain, {}};
+            LabelStyle::Plain,   {}};
 }
 constexpr PanelControl led(int32_t x, int32_t y, const char* label, LabelPlace place) {
     return {ControlKind::Led, -1, 129, x, y, kLedWidth, kLedHeight, label, place, LabelStyle::Plain, {}};
 }
 constexpr PanelControl kick(int32_t tag, int32_t bitmap, int32_t x) {
     return {ControlKind::KickButton, tag, bitmap, x, kKickY, kKickWidth, kKickImageHeight, "", LabelPlace::None,
-            LabelStyle::Plain, {}};
+            LabelStyle::Plain,       {}};
 }
 constexpr PanelControl fileButton(int32_t tag, int32_t x, int32_t y, const char* face) {
     return {ControlKind::FileButton, tag, 128, x, y, kFileButtonWidth, kFileButtonHeight, face, LabelPlace::Face,
-            LabelStyle::Plain, {}};
+            LabelStyle::Plain,       {}};
 }
 // Step i's button and LED.
 constexpr PanelControl stepButton(int32_t i) {
-    return {ControlKind::StepButton, kStepTag0 + i, 135, stepButtonX(i), kStepButtonY, kStepButtonWidth,
-            kStepButtonImageHeight, "", LabelPlace::None, LabelStyle::Plain, {}};
+    return {ControlKind::StepButton,
+            kStepTag0 + i,
+            135,
+            stepButtonX(i),
+            kStepButtonY,
+            kStepButtonWidth,
+            kStepButtonImageHeight,
+            "",
+            LabelPlace::None,
+            LabelStyle::Plain,
+            {}};
 }
 constexpr PanelControl stepLed(int32_t i) {
-    return {ControlKind::Led, -1, 129, stepLedX(i), kStepLedY, kLedWidth, kLedHeight, "", LabelPlace::None,
+    return {ControlKind::Led,  -1, 129, stepLedX(i), kStepLedY, kLedWidth, kLedHeight, "", LabelPlace::None,
             LabelStyle::Plain, {}};
 }
 
@@ -142,8 +151,17 @@ inline constexpr std::array kControls = {
     bigKnob(4, 122, 76, "CUTOFF"),
     smallKnob(5, 189, 83, "RESO"),
     // Routing
-    PanelControl{ControlKind::Menu, 6, -1, 217, 59, kMenuWidth, kMenuHeight, "ROUTING", LabelPlace::Left,
-                 LabelStyle::Heading, {100, 100, 100}},
+    PanelControl{ControlKind::Menu,
+                 6,
+                 -1,
+                 217,
+                 59,
+                 kMenuWidth,
+                 kMenuHeight,
+                 "ROUTING",
+                 LabelPlace::Left,
+                 LabelStyle::Heading,
+                 {100, 100, 100}},
     // Distortion
     menu(7, 446, 29, "TYPE", {56, 56, 56}),
     smallKnob(8, 463, 80, "DRIVE"),
@@ -183,7 +201,16 @@ inline constexpr std::array kControls = {
     menu(30, 528, 272, "DEST", {30, 30, 30}),
     // Program
     rocker(kTagProgramStep, 50, 321),
-    PanelControl{ControlKind::Menu, kTagProgramMenu, -1, 80, 331, 123, 13, "", LabelPlace::None, LabelStyle::Plain,
+    PanelControl{ControlKind::Menu,
+                 kTagProgramMenu,
+                 -1,
+                 80,
+                 331,
+                 123,
+                 13,
+                 "",
+                 LabelPlace::None,
+                 LabelStyle::Plain,
                  {55, 55, 55}},
     kick(kTagCopy, 139, 333),
     kick(kTagPaste, 138, 368),
@@ -193,10 +220,28 @@ inline constexpr std::array kControls = {
     fileButton(kTagSaveProgram, 299, 322, "save"),
     fileButton(kTagLoadBank, 264, 340, "load"),
     fileButton(kTagSaveBank, 299, 340, "save"),
-    PanelControl{ControlKind::Credits, kTagCredits, 132, 520, 312, kCreditsSize, kCreditsSize, "", LabelPlace::None,
-                 LabelStyle::Plain, {}},
-    PanelControl{ControlKind::Display, -1, 134, 280, 12, kDisplayWidth, kDisplayHeight, "", LabelPlace::None,
-                 LabelStyle::Plain, {}},
+    PanelControl{ControlKind::Credits,
+                 kTagCredits,
+                 132,
+                 520,
+                 312,
+                 kCreditsSize,
+                 kCreditsSize,
+                 "",
+                 LabelPlace::None,
+                 LabelStyle::Plain,
+                 {}},
+    PanelControl{ControlKind::Display,
+                 -1,
+                 134,
+                 280,
+                 12,
+                 kDisplayWidth,
+                 kDisplayHeight,
+                 "",
+                 LabelPlace::None,
+                 LabelStyle::Plain,
+                 {}},
 };
 
 // The control with this tag. Asked for a tag the table does not hold, it

@@ -1,3 +1,6 @@
+// This table is laid out by hand and by tools/presets (one name per line, rows
+// of six values), which reads and rewrites it in that layout.
+// clang-format off
 #include <array>
 
 #include "editions/EditionTraits.h"

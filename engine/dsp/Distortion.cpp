@@ -48,62 +48,112 @@ inline Lanes clipUnit(Lanes v) { return select(v > 1.0f, broadcast(1.0f), select
 
 // Each shaper gives fh for the interpolated value and fc for the centre value.
 struct TubeAmp {
-    template <class T> T fh(T v) const { return 0.5f * v / (absOf(v) + 1.0f); }
-    template <class T> T fc(T v) const { return 0.5f * sine(v / (absOf(v) + 1.0f)); }
+    template <class T>
+    T fh(T v) const {
+        return 0.5f * v / (absOf(v) + 1.0f);
+    }
+    template <class T>
+    T fc(T v) const {
+        return 0.5f * sine(v / (absOf(v) + 1.0f));
+    }
 };
 
 struct HardClip {
-    template <class T> T fh(T v) const { return 0.5f * clipUnit(v); }
-    template <class T> T fc(T v) const { return fh(v); }
+    template <class T>
+    T fh(T v) const {
+        return 0.5f * clipUnit(v);
+    }
+    template <class T>
+    T fc(T v) const {
+        return fh(v);
+    }
 };
 
 struct Presence {
-    template <class T> T fh(T v) const { return 0.5f * v / (v * v + 1.0f); }
-    template <class T> T fc(T v) const { return 0.5f * sine(v / (v * v + 1.0f)); }
+    template <class T>
+    T fh(T v) const {
+        return 0.5f * v / (v * v + 1.0f);
+    }
+    template <class T>
+    T fc(T v) const {
+        return 0.5f * sine(v / (v * v + 1.0f));
+    }
 };
 
 struct Wavewrap {
-    float t;     // fold density, fastExp(4 d)
+    float t;  // fold density, fastExp(4 d)
     float invT;  // 1 / t
-    template <class T> T fh(T v) const {
+    template <class T>
+    T fh(T v) const {
         const T w = v * t;
         const T s = pick(w > 0.0f, 1.0f, -1.0f);
         return (s * truncated(absOf(w) + 0.5f) - w) * invT * 0.5f;
     }
-    template <class T> T fc(T v) const { return fh(v); }
+    template <class T>
+    T fc(T v) const {
+        return fh(v);
+    }
 };
 
 struct Waveshape {
-    template <class T> T fh(T v) const { return 0.5f * sine(v); }
-    template <class T> T fc(T v) const { return fh(v); }
+    template <class T>
+    T fh(T v) const {
+        return 0.5f * sine(v);
+    }
+    template <class T>
+    T fc(T v) const {
+        return fh(v);
+    }
 };
 
 struct Bitcrush {
-    float u;     // quantiser scale, 4 fastExp((1 - d) 6)
+    float u;  // quantiser scale, 4 fastExp((1 - d) 6)
     float invU;  // 1 / u
-    template <class T> T fh(T v) const {
+    template <class T>
+    T fh(T v) const {
         const T s = pick(v >= 0.0f, 1.0f, -1.0f);
         // The level number squared in single precision: the same value as the
         // integer square wherever that fits 32 bits, and defined beyond.
         const T q = truncated(sqrtOf(s * u * v));
         return s * (q * q * invU) * 0.5f;
     }
-    template <class T> T fc(T v) const { return fh(v); }
+    template <class T>
+    T fc(T v) const {
+        return fh(v);
+    }
 };
 
 struct Square {
-    template <class T> T fh(T v) const { return v * v * 0.5f; }
-    template <class T> T fc(T v) const { return fh(v); }
+    template <class T>
+    T fh(T v) const {
+        return v * v * 0.5f;
+    }
+    template <class T>
+    T fc(T v) const {
+        return fh(v);
+    }
 };
 
 struct Cubic {
-    template <class T> T fh(T v) const { return v * (v * v) * 0.5f; }
-    template <class T> T fc(T v) const { return fh(v); }
+    template <class T>
+    T fh(T v) const {
+        return v * (v * v) * 0.5f;
+    }
+    template <class T>
+    T fc(T v) const {
+        return fh(v);
+    }
 };
 
 struct Warble {
-    template <class T> T fh(T v) const { return v * sine(v) * 0.5f; }
-    template <class T> T fc(T v) const { return fh(v); }
+    template <class T>
+    T fh(T v) const {
+        return v * sine(v) * 0.5f;
+    }
+    template <class T>
+    T fc(T v) const {
+        return fh(v);
+    }
 };
 
 // The half-band filter's interpolated value at x[0] (x[-3] .. x[-13] the
@@ -115,8 +165,8 @@ T interpolate(Load x) {
 }
 template <class T, class LoadF, class LoadG>
 T decimate(float gain, LoadF f, LoadG g) {
-    return gain * ((((f(-1) + f(-6)) * kTapOuter + (f(-2) + f(-5)) * kTapMiddle) + (f(-3) + f(-4)) * kTapInner) +
-                   g(-4));
+    return gain *
+           ((((f(-1) + f(-6)) * kTapOuter + (f(-2) + f(-5)) * kTapMiddle) + (f(-3) + f(-4)) * kTapInner) + g(-4));
 }
 
 // Twice-the-rate shaping: each input sample is pre-gained into the input ring,
@@ -175,7 +225,8 @@ void oversampled(const Shaper& shaper, float pre, float gain, float* buffer, int
         for (; i < m; ++i) {
             const float* f = fh + 8 + i;
             const float* g = fc + 8 + i;
-            out[i] = decimate<float>(gain, [f](int32_t d) { return f[d]; }, [g](int32_t d) { return g[d]; });
+            out[i] = decimate<float>(
+                gain, [f](int32_t d) { return f[d]; }, [g](int32_t d) { return g[d]; });
         }
 
         const auto mm = static_cast<uint32_t>(m);

@@ -12,8 +12,8 @@
 namespace dsp {
 
 struct DspRandomState {
-    uint32_t randseed = kLcgSeed;      // noise of the analog ladder kernel
-    uint32_t randomfloat = kLcgSeed;   // random LFO and step shapes
+    uint32_t randseed = kLcgSeed;  // noise of the analog ladder kernel
+    uint32_t randomfloat = kLcgSeed;  // random LFO and step shapes
 };
 
 // The state bound to the calling thread (a thread-local default when none is bound).

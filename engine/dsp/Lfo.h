@@ -16,11 +16,11 @@ namespace dsp {
 
 // Running state of one LFO.
 struct LfoState {
-    double hostPos = 0.0;    // host position (quarter notes) at the last synced tick
-    float beatPos = 0.0f;    // tempo-synced running position in beats
-    float shapeState = 0.0f; // held random value, pulse-width position or drift counter
+    double hostPos = 0.0;  // host position (quarter notes) at the last synced tick
+    float beatPos = 0.0f;  // tempo-synced running position in beats
+    float shapeState = 0.0f;  // held random value, pulse-width position or drift counter
     float prevPhase = 0.0f;  // phase at the previous LFOshape call
-    float phase = 0.0f;      // 0 <= phase < 1
+    float phase = 0.0f;  // 0 <= phase < 1
 
     bool finite() const {
         return isFinite(hostPos) && isFinite(beatPos) && isFinite(shapeState) && isFinite(prevPhase) && isFinite(phase);
@@ -90,20 +90,19 @@ inline float triangle(float p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; 
 // free-running LFO; entries 25..31 are unused and hold 0 (a synced LFO that
 // stands at phase 0). Entries 8 and 10 are the six-digit decimals as stored.
 inline constexpr float LFOSyncTabVals2[32] = {
-    0.0f,        1.0f / 32.0f, 1.0f / 24.0f, 1.0f / 16.0f, 1.0f / 12.0f,  1.0f / 8.0f, 1.0f / 6.0f, 1.0f / 4.0f,
-    0.333333f,   1.0f / 2.0f,  0.666666f,    0.75f,        1.0f,          1.5f,        2.0f,        3.0f,
-    4.0f,        6.0f,         8.0f,         12.0f,        16.0f,         24.0f,       32.0f,       1.0f / 64.0f,
-    1.0f / 128.0f, 0.0f,       0.0f,         0.0f,         0.0f,          0.0f,        0.0f,        0.0f,
+    0.0f,          1.0f / 32.0f, 1.0f / 24.0f, 1.0f / 16.0f, 1.0f / 12.0f, 1.0f / 8.0f, 1.0f / 6.0f, 1.0f / 4.0f,
+    0.333333f,     1.0f / 2.0f,  0.666666f,    0.75f,        1.0f,         1.5f,        2.0f,        3.0f,
+    4.0f,          6.0f,         8.0f,         12.0f,        16.0f,        24.0f,       32.0f,       1.0f / 64.0f,
+    1.0f / 128.0f, 0.0f,         0.0f,         0.0f,         0.0f,         0.0f,        0.0f,        0.0f,
 };
 
 // Sequencer pattern repetitions per beat for each StepSyncList entry; the "96"
 // entry is 1/394 (not 1/384), as stored.
 inline constexpr float LFOSyncTabVals3[25] = {
-    1.0f / 32.0f,  1.0f / 24.0f,  1.0f / 16.0f,  1.0f / 12.0f,  1.0f / 8.0f,
-    1.0f / 6.0f,   1.0f / 4.0f,   1.0f / 3.0f,   1.0f / 2.0f,   0.75f,
-    1.0f,          1.5f,          2.0f,          3.0f,          4.0f,
-    6.0f,          8.0f,          1.0f / 48.0f,  1.0f / 64.0f,  1.0f / 96.0f,
-    1.0f / 128.0f, 1.0f / 192.0f, 1.0f / 256.0f, 1.0f / 394.0f, 1.0f / 512.0f,
+    1.0f / 32.0f,  1.0f / 24.0f,  1.0f / 16.0f,  1.0f / 12.0f,  1.0f / 8.0f,  1.0f / 6.0f,  1.0f / 4.0f,
+    1.0f / 3.0f,   1.0f / 2.0f,   0.75f,         1.0f,          1.5f,         2.0f,         3.0f,
+    4.0f,          6.0f,          8.0f,          1.0f / 48.0f,  1.0f / 64.0f, 1.0f / 96.0f, 1.0f / 128.0f,
+    1.0f / 192.0f, 1.0f / 256.0f, 1.0f / 394.0f, 1.0f / 512.0f,
 };
 
 // Next value of the bound random sequence (see DspRandom.h): [-1, 1.00146).

@@ -131,8 +131,8 @@ void CBitmap::setTransparentColor(const CColor color) {
 cairo_surface_t* CBitmap::getSurface(bool keyed) {
     if (!ensureDecoded() || !keyed) return surface;
     if (keyedSurface != nullptr) return keyedSurface;
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                       static_cast<int>(height));
+    cairo_surface_t* copy =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
         return surface;
@@ -170,8 +170,10 @@ void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offs
     cairo_rectangle(cr, static_cast<double>(dest.left), static_cast<double>(dest.top),
                     static_cast<double>(dest.width()), static_cast<double>(dest.height()));
     cairo_clip(cr);
-    if (alpha == 255) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha / 255.0);
+    if (alpha == 255)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha / 255.0);
     cairo_restore(cr);
 }
 

@@ -102,8 +102,8 @@ void CRockerSwitch::draw(CDrawContext* context) {
 
 void CRockerSwitch::mouse(CDrawContext* context, CPoint& where, long buttons) {
     if ((buttons & kLButton) == 0 || pressed) return;
-    const bool firstHalf = (style & kVertical) != 0 ? where.v < size.top + size.height() / 2
-                                                    : where.h < size.left + size.width() / 2;
+    const bool firstHalf =
+        (style & kVertical) != 0 ? where.v < size.top + size.height() / 2 : where.h < size.left + size.width() / 2;
     pressed = true;
     beginEdit();
     setValue(firstHalf ? vmin : vmax);
@@ -132,8 +132,10 @@ CSplashScreen::~CSplashScreen() {
 
 void CSplashScreen::draw(CDrawContext* context) {
     if (shown && pBackground != nullptr) {
-        if (bitmapTransparency == 255 && !transparencyEnabled) pBackground->draw(context, toDisplay, offset);
-        else pBackground->drawAlphaBlend(context, toDisplay, offset, bitmapTransparency);
+        if (bitmapTransparency == 255 && !transparencyEnabled)
+            pBackground->draw(context, toDisplay, offset);
+        else
+            pBackground->drawAlphaBlend(context, toDisplay, offset, bitmapTransparency);
     }
     setDirty(false);
 }

@@ -20,8 +20,10 @@ CControl::~CControl() = default;
 
 void CControl::bounceValue() {
     const float v = getValue();
-    if (v > vmax) setValue(vmax);
-    else if (v < vmin) setValue(vmin);
+    if (v > vmax)
+        setValue(vmax);
+    else if (v < vmin)
+        setValue(vmin);
 }
 
 void CControl::beginEdit() {
@@ -51,6 +53,8 @@ void CControl::notifyListener(CDrawContext* context) {
 
 void CControl::drawBackground(CDrawContext* context, const CRect& rect, const CPoint& offset) {
     if (pBackground == nullptr) return;
-    if (transparencyEnabled) pBackground->drawTransparent(context, rect, offset);
-    else pBackground->draw(context, rect, offset);
+    if (transparencyEnabled)
+        pBackground->drawTransparent(context, rect, offset);
+    else
+        pBackground->draw(context, rect, offset);
 }

@@ -153,8 +153,8 @@ private:
 // released above, pressed below (a height of 0 shows the same picture always).
 class CKickButton : public CControl {
 public:
-    CKickButton(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage,
-                CBitmap* background, const CPoint& offset = CPoint(0, 0));
+    CKickButton(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage, CBitmap* background,
+                const CPoint& offset = CPoint(0, 0));
     CKickButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
                 const CPoint& offset = CPoint(0, 0));
 
@@ -191,8 +191,8 @@ private:
 // `offset`): first half pressed (-1), rest (0), second half pressed (+1).
 class CRockerSwitch : public CControl {
 public:
-    CRockerSwitch(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage,
-                  CBitmap* background, const CPoint& offset = CPoint(0, 0), const long style = kHorizontal);
+    CRockerSwitch(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage, CBitmap* background,
+                  const CPoint& offset = CPoint(0, 0), const long style = kHorizontal);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
@@ -212,8 +212,8 @@ private:
 // it (value 0, reported) and the window under it is drawn again.
 class CSplashScreen : public CControl {
 public:
-    CSplashScreen(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                  const CRect& toDisplay, const CPoint& offset = CPoint(0, 0));
+    CSplashScreen(const CRect& size, CControlListener* listener, long tag, CBitmap* background, const CRect& toDisplay,
+                  const CPoint& offset = CPoint(0, 0));
     ~CSplashScreen() override;
 
     void draw(CDrawContext* context) override;

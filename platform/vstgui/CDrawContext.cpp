@@ -79,10 +79,9 @@ void CDrawContext::drawLine(const CPoint& from, const CPoint& to) {
     const CCoord half = (lineWidth - 1) / 2;
     if (from.h == to.h || from.v == to.v) {
         // Axis-aligned: the pixel span from the smaller coordinate up to the larger one.
-        CRect r = from.h == to.h ? CRect(from.h - half, std::min(from.v, to.v), from.h - half + lineWidth,
-                                         std::max(from.v, to.v))
-                                 : CRect(std::min(from.h, to.h), from.v - half, std::max(from.h, to.h),
-                                         from.v - half + lineWidth);
+        CRect r = from.h == to.h
+                      ? CRect(from.h - half, std::min(from.v, to.v), from.h - half + lineWidth, std::max(from.v, to.v))
+                      : CRect(std::min(from.h, to.h), from.v - half, std::max(from.h, to.h), from.v - half + lineWidth);
         if (r.isEmpty()) return;
         cairo_rectangle(cr, static_cast<double>(r.left), static_cast<double>(r.top), static_cast<double>(r.width()),
                         static_cast<double>(r.height()));
@@ -149,8 +148,10 @@ void CDrawContext::drawString(const char* string, const CRect& rect, const short
         cairo_text_extents_t te;
         cairo_text_extents(cr, text.c_str(), &te);
         double x = static_cast<double>(rect.left);
-        if (hAlign == kCenterText) x += (rect.width() - te.x_advance) / 2.0;
-        else if (hAlign == kRightText) x = rect.right - te.x_advance;
+        if (hAlign == kCenterText)
+            x += (rect.width() - te.x_advance) / 2.0;
+        else if (hAlign == kRightText)
+            x = rect.right - te.x_advance;
         const double baseline = rect.top + (rect.height() - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
         x = std::round(x);
         const double y = std::round(baseline);

@@ -22,8 +22,8 @@ constexpr long kAnyButton = kLButton | kMButton | kRButton;
 
 CFrame::CFrame(const CRect& rect, void* systemWindow, AEffGUIEditor* editor)
     : CView(CRect(0, 0, std::max(rect.width(), 1L), std::max(rect.height(), 1L))), editor(editor) {
-    buffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(size.width()),
-                                        static_cast<int>(size.height()));
+    buffer =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(size.width()), static_cast<int>(size.height()));
     fonts = new vstgui_detail::FontCache();
     pParentFrame = nullptr;
     if (systemWindow != nullptr) {
@@ -273,8 +273,10 @@ void CFrame::openMenu(COptionMenu* menu) {
         popup->layout(context, backend->popupBounds());
     }
     cairo_destroy(cr);
-    if (backend->popupWindows()) backend->popupOpened(*popup);
-    else render(popup->rect());
+    if (backend->popupWindows())
+        backend->popupOpened(*popup);
+    else
+        render(popup->rect());
     menu->setDirty(true);
 }
 
@@ -291,8 +293,10 @@ void CFrame::closeMenu() {
 
 void CFrame::refreshPopup() {
     if (popup == nullptr) return;
-    if (backend->popupWindows()) backend->popupChanged(*popup);
-    else render(popup->rect());
+    if (backend->popupWindows())
+        backend->popupChanged(*popup);
+    else
+        render(popup->rect());
 }
 
 void CFrame::menuChanged(COptionMenu* menu) {

@@ -151,8 +151,8 @@ enum CKnobMode : long { kCircularMode = 0, kRelativCircularMode, kLinearMode };
 enum CControlStyle : long {
     kHorizontal = 1 << 0,
     kVertical = 1 << 1,
-    kShadowText = 1 << 2,   // text drawn a second time, one pixel down-right, in the shadow colour
-    kNoFrame = 1 << 3,      // no one-pixel frame in the frame colour
+    kShadowText = 1 << 2,  // text drawn a second time, one pixel down-right, in the shadow colour
+    kNoFrame = 1 << 3,  // no one-pixel frame in the frame colour
     kNoTextStyle = 1 << 4,  // no text at all
     kNoDrawStyle = 1 << 5,  // draws nothing
     kCheckStyle = 1 << 10,  // pop-up list: check mark at the current entry

@@ -11,8 +11,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kStartAngle = 225.0f;  // degrees, counter-clockwise from the right, for min
 constexpr float kRangeAngle = 270.0f;  // degrees swept clockwise from min to max
-constexpr float kLinearRange = 200.0f; // pixels of drag for the whole range
-constexpr float kFineFactor = 10.0f;   // Shift: this many times finer
+constexpr float kLinearRange = 200.0f;  // pixels of drag for the whole range
+constexpr float kFineFactor = 10.0f;  // Shift: this many times finer
 
 }  // namespace
 
@@ -69,7 +69,7 @@ float CKnob::valueFromPoint(const CPoint& where) const {
     const float dx = static_cast<float>(where.h) - (static_cast<float>(size.left) + size.width() / 2.0f);
     const float dy = (static_cast<float>(size.top) + size.height() / 2.0f) - static_cast<float>(where.v);
     float angle = std::atan2(dy, dx) * 180.0f / kPi;  // -180..180
-    if (angle < kStartAngle - 360.0f) angle += 360.0f; // now in (-135, 225]
+    if (angle < kStartAngle - 360.0f) angle += 360.0f;  // now in (-135, 225]
     float t = (kStartAngle - angle) / kRangeAngle;
     if (t > 1.0f) t = t < 1.0f + (360.0f - kRangeAngle) / (2.0f * kRangeAngle) ? 1.0f : 0.0f;
     return vmin + t * (vmax - vmin);

@@ -89,8 +89,10 @@ COptionMenu::~COptionMenu() {
 
 bool COptionMenu::addEntry(const char* txt, long index) {
     if (txt == nullptr) return false;
-    if (index < 0 || index >= static_cast<long>(entries.size())) entries.emplace_back(txt);
-    else entries.insert(entries.begin() + index, std::string(txt));
+    if (index < 0 || index >= static_cast<long>(entries.size()))
+        entries.emplace_back(txt);
+    else
+        entries.insert(entries.begin() + index, std::string(txt));
     nbEntries.store(static_cast<long>(entries.size()), std::memory_order_relaxed);
     vmax = static_cast<float>(entries.size() - 1);
     setDirty(true);
@@ -133,8 +135,10 @@ bool COptionMenu::removeEntry(long index) {
     if (current >= static_cast<long>(entries.size())) CControl::setValue(0.0f);
     setDirty(true);
     if (pParentFrame != nullptr) {
-        if (entries.empty() && pParentFrame->getOpenMenu() == this) pParentFrame->closeMenu();
-        else pParentFrame->menuChanged(this);
+        if (entries.empty() && pParentFrame->getOpenMenu() == this)
+            pParentFrame->closeMenu();
+        else
+            pParentFrame->menuChanged(this);
     }
     return true;
 }

@@ -13,8 +13,10 @@ CView::~CView() {
 
 void CView::draw(CDrawContext* context) {
     if (pBackground != nullptr) {
-        if (transparencyEnabled) pBackground->drawTransparent(context, size);
-        else pBackground->draw(context, size);
+        if (transparencyEnabled)
+            pBackground->drawTransparent(context, size);
+        else
+            pBackground->draw(context, size);
     }
     setDirty(false);
 }

@@ -10,9 +10,7 @@ namespace {
 
 constexpr long kDefaultSizes[kNumStandardFonts] = {12, 18, 14, 12, 10, 9, 8, 12};
 
-CFont clampFont(CFont font) {
-    return (font < 0 || font >= kNumStandardFonts) ? kSystemFont : font;
-}
+CFont clampFont(CFont font) { return (font < 0 || font >= kNumStandardFonts) ? kSystemFont : font; }
 
 // The fontconfig match for family + style; the caller destroys it.
 FcPattern* matchPattern(const char* family, long style) {
@@ -49,11 +47,16 @@ std::string toUtf8(const char* text) {
     for (size_t i = 0; valid && p[i] != 0;) {
         const unsigned char c = p[i];
         size_t extra = 0;
-        if (c < 0x80) extra = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) extra = 1;
-        else if ((c & 0xF0) == 0xE0) extra = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) extra = 3;
-        else valid = false;
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            valid = false;
         for (size_t k = 1; valid && k <= extra; ++k) valid = (p[i + k] & 0xC0) == 0x80;
         i += extra + 1;
     }

@@ -71,10 +71,14 @@ private:
 
 long buttonBit(unsigned int button) {
     switch (button) {
-        case Button1: return kLButton;
-        case Button2: return kMButton;
-        case Button3: return kRButton;
-        default: return 0;
+        case Button1:
+            return kLButton;
+        case Button2:
+            return kMButton;
+        case Button3:
+            return kRButton;
+        default:
+            return 0;
     }
 }
 
@@ -128,10 +132,9 @@ public:
             CRect part = r;
             part.bound(CRect(0, 0, w, h));
             if (part.isEmpty()) return;
-            XImage* x = XCreateImage(display, visual, 24, ZPixmap, 0,
-                                     reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
-                                     static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
-                                     cairo_image_surface_get_stride(image));
+            XImage* x = XCreateImage(
+                display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
+                static_cast<unsigned>(w), static_cast<unsigned>(h), 32, cairo_image_surface_get_stride(image));
             if (x == nullptr) return;
             XPutImage(display, window, gc, x, static_cast<int>(part.left), static_cast<int>(part.top),
                       static_cast<int>(part.left), static_cast<int>(part.top), static_cast<unsigned>(part.width()),
@@ -142,8 +145,8 @@ public:
             cairo_t* cr = cairo_create(surface);
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_surface(cr, image, 0, 0);
-            cairo_rectangle(cr, static_cast<double>(r.left), static_cast<double>(r.top),
-                            static_cast<double>(r.width()), static_cast<double>(r.height()));
+            cairo_rectangle(cr, static_cast<double>(r.left), static_cast<double>(r.top), static_cast<double>(r.width()),
+                            static_cast<double>(r.height()));
             cairo_fill(cr);
             cairo_destroy(cr);
             cairo_surface_flush(surface);
@@ -213,9 +216,9 @@ bool X11Backend::open() {
     XSetWindowAttributes attributes{};
     attributes.event_mask = ExposureMask | StructureNotifyMask | kInputMask;
     attributes.background_pixmap = None;
-    window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(size.width()),
-                           static_cast<unsigned>(size.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                           CWEventMask | CWBackPixmap, &attributes);
+    window =
+        XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height()),
+                      0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
     if (trap.sync() || window == 0) {
         window = 0;
         return false;
@@ -278,8 +281,10 @@ void X11Backend::handleEvent(XEvent& event) {
         case Expose: {
             const CRect r(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
                           event.xexpose.y + event.xexpose.height);
-            if (event.xexpose.window == window) present(r);
-            else if (event.xexpose.window == popupWindow && popupWindow != 0) presentPopup(r);
+            if (event.xexpose.window == window)
+                present(r);
+            else if (event.xexpose.window == popupWindow && popupWindow != 0)
+                presentPopup(r);
             break;
         }
         case ButtonPress: {

@@ -104,9 +104,7 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return {toByte(a.r + (b.r - a.r) * t), toByte(a.g + (b.g - a.g) * t), toByte(a.b + (b.b - a.b) * t)};
 }
 
-Rgb shade(Rgb c, int32_t delta) {
-    return {toByte(c.r + delta), toByte(c.g + delta), toByte(c.b + delta)};
-}
+Rgb shade(Rgb c, int32_t delta) { return {toByte(c.r + delta), toByte(c.g + delta), toByte(c.b + delta)}; }
 
 void setColour(cairo_t* cr, Rgb c, double alpha) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);

@@ -28,10 +28,14 @@ int usage() {
 // The faces of the four kick buttons, by the resource number of their bitmap.
 const char* kickFace(int32_t id) {
     switch (id) {
-        case 136: return "rand";
-        case 137: return "default";
-        case 138: return "paste";
-        default: return "copy";
+        case 136:
+            return "rand";
+        case 137:
+            return "default";
+        case 138:
+            return "paste";
+        default:
+            return "copy";
     }
 }
 
@@ -101,7 +105,6 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
-
 
 int main(int argc, char** argv) {
     const int status = run(argc, argv);

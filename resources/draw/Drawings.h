@@ -67,13 +67,13 @@ struct KnobPoint {
 KnobPoint knobHandlePoint(int32_t knobSize, double value);
 double knobAngle(double value);  // radians, mathematical orientation (y up)
 
-void drawPanel(Canvas& out);                                 // 128
-void drawLed(Canvas& out, const Canvas& panel);              // 129
-void drawRocker(Canvas& out, const Canvas& panel);           // 130
-void drawKnobHandle(Canvas& out, bool big);                  // 131, 133
-void drawCredits(Canvas& out);                               // 132
-void drawDisplay(Canvas& out);                               // 134
-void drawStepButton(Canvas& out, const Canvas& panel);       // 135
+void drawPanel(Canvas& out);  // 128
+void drawLed(Canvas& out, const Canvas& panel);  // 129
+void drawRocker(Canvas& out, const Canvas& panel);  // 130
+void drawKnobHandle(Canvas& out, bool big);  // 131, 133
+void drawCredits(Canvas& out);  // 132
+void drawDisplay(Canvas& out);  // 134
+void drawStepButton(Canvas& out, const Canvas& panel);  // 135
 void drawKickButton(Canvas& out, const Canvas& panel, const PanelControl& button, const char* text);  // 136..139
 
 // The Cordane emblem, centred at (cx, cy) with the given outer radius.

@@ -37,10 +37,10 @@ struct Caption {
 };
 
 constexpr Caption kCaptions[] = {
-    {111, "PROG", -5, 9, Align::Right},         // row of the program file buttons
-    {113, "BANK", -5, 9, Align::Right},         // row of the bank file buttons
+    {111, "PROG", -5, 9, Align::Right},  // row of the program file buttons
+    {113, "BANK", -5, 9, Align::Right},  // row of the bank file buttons
     {107, "CLIPBOARD", 33, 27, Align::Centre},  // under copy and paste
-    {106, "PATCH", 33, 27, Align::Centre},      // under default and random
+    {106, "PATCH", 33, 27, Align::Centre},  // under default and random
 };
 
 // Where frame edges and dividers must not run: over controls, and over the
@@ -241,7 +241,8 @@ void drawLabel(Canvas& out, const PanelControl& c) {
     const Font font = c.style == LabelStyle::Heading ? kTitleFont : kLabelFont;
     const Rgb colour = c.style == LabelStyle::Heading ? kTitle : kLabel;
     const double cap = capHeight(cr, font);
-    const double midX = c.x + c.w / 2.0 + (c.kind == ControlKind::BigKnob || c.kind == ControlKind::SmallKnob ? 0.5 : 0.0);
+    const double midX =
+        c.x + c.w / 2.0 + (c.kind == ControlKind::BigKnob || c.kind == ControlKind::SmallKnob ? 0.5 : 0.0);
     switch (c.place) {
         case LabelPlace::Above: {
             const PanelControl* rocker = c.kind == ControlKind::Menu ? rockerOf(c) : nullptr;

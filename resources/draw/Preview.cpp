@@ -31,24 +31,42 @@ std::unique_ptr<Canvas> unkeyed(const Canvas& source, Rgb key) {
 
 const char* sampleEntry(int32_t tag) {
     switch (tag) {
-        case 0: return "LP Moog24";
-        case 3: return "BP SVF";
-        case 6: return "Filter 1->2";
-        case 7: return "Tube amp";
-        case 12: return "none";
-        case 13: return "Sin";
-        case 15: return "f Filter 1";
-        case 17: return "1/4";
-        case 18: return "Tri";
-        case 20: return "Q Filter 2";
-        case 23: return "off";
-        case 25: return "L-M-R fb";
-        case 26: return "BPM x1";
-        case 27: return "1/16";
-        case 28: return "Exp med";
-        case 30: return "Volume";
-        case 109: return "Init Sweep";
-        default: return "";
+        case 0:
+            return "LP Moog24";
+        case 3:
+            return "BP SVF";
+        case 6:
+            return "Filter 1->2";
+        case 7:
+            return "Tube amp";
+        case 12:
+            return "none";
+        case 13:
+            return "Sin";
+        case 15:
+            return "f Filter 1";
+        case 17:
+            return "1/4";
+        case 18:
+            return "Tri";
+        case 20:
+            return "Q Filter 2";
+        case 23:
+            return "off";
+        case 25:
+            return "L-M-R fb";
+        case 26:
+            return "BPM x1";
+        case 27:
+            return "1/16";
+        case 28:
+            return "Exp med";
+        case 30:
+            return "Volume";
+        case 109:
+            return "Init Sweep";
+        default:
+            return "";
     }
 }
 

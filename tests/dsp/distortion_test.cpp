@@ -43,12 +43,11 @@ std::vector<float> noise(size_t n, float amplitude, uint32_t seed = 7) {
     return v;
 }
 
-constexpr int8_t kOversampledTypes[] = {kDistTubeAmp,   kDistHardClip, kDistPresence, kDistWavewrap, kDistWaveshape,
-                                        kDistBitcrush,  kDistSquare,   kDistCubic,    kDistWarble};
+constexpr int8_t kOversampledTypes[] = {kDistTubeAmp,  kDistHardClip, kDistPresence, kDistWavewrap, kDistWaveshape,
+                                        kDistBitcrush, kDistSquare,   kDistCubic,    kDistWarble};
 
 TEST(Distortion, TypesOutsideTheListChangeNothing) {
-    for (const int8_t type : {int8_t{0}, int8_t{12}, int8_t{13}, int8_t{100}, int8_t{127}, int8_t{-1},
-                              int8_t{-128}}) {
+    for (const int8_t type : {int8_t{0}, int8_t{12}, int8_t{13}, int8_t{100}, int8_t{127}, int8_t{-1}, int8_t{-128}}) {
         Channel ch;
         for (int i = 0; i < kDistRingSize; ++i) {
             ch.distInputRing[i] = 0.1f * static_cast<float>(i);
@@ -72,11 +71,9 @@ TEST(Distortion, ImpulseReachesTheOutputFourToNineteenSamplesLater) {
         bool linearForSmallSignals;
     };
     const ImpulseCase cases[] = {
-        {kDistTubeAmp, 0.1f, 0.01f, true},  {kDistHardClip, 0.1f, 0.01f, true},
-        {kDistPresence, 0.1f, 0.01f, true}, {kDistWavewrap, 0.1f, 0.01f, true},
-        {kDistWaveshape, 0.1f, 0.01f, true}, {kDistBitcrush, 0.0f, 1.0f, false},
-        {kDistSquare, 0.5f, 0.5f, false},   {kDistCubic, 0.5f, 0.5f, false},
-        {kDistWarble, 0.5f, 0.5f, false},
+        {kDistTubeAmp, 0.1f, 0.01f, true},  {kDistHardClip, 0.1f, 0.01f, true},  {kDistPresence, 0.1f, 0.01f, true},
+        {kDistWavewrap, 0.1f, 0.01f, true}, {kDistWaveshape, 0.1f, 0.01f, true}, {kDistBitcrush, 0.0f, 1.0f, false},
+        {kDistSquare, 0.5f, 0.5f, false},   {kDistCubic, 0.5f, 0.5f, false},     {kDistWarble, 0.5f, 0.5f, false},
     };
     for (const ImpulseCase& c : cases) {
         SCOPED_TRACE(int{c.type});
@@ -108,7 +105,7 @@ TEST(Distortion, ImpulseReachesTheOutputFourToNineteenSamplesLater) {
 // plus the centre value written 4 samples back.
 std::vector<double> smallSignalResponse(double slope, double gain, double pre) {
     const double outer = double{0.1074f}, middle = double{-0.183f}, inner = double{0.6264f};
-    const std::pair<int, double> interp[] = {{3, outer},  {13, outer}, {5, middle},
+    const std::pair<int, double> interp[] = {{3, outer},   {13, outer}, {5, middle},
                                              {11, middle}, {7, inner},  {9, inner}};
     const std::pair<int, double> decim[] = {{1, outer}, {6, outer}, {2, middle}, {5, middle}, {3, inner}, {4, inner}};
     std::vector<double> r(40, 0.0);
@@ -125,8 +122,10 @@ TEST(Distortion, SmallSignalImpulseResponseOfTheHalfBandChain) {
         int8_t type;
         double slope, gain;
     };
-    const ResponseCase cases[] = {{kDistTubeAmp, 0.5, 0.5},    {kDistHardClip, 0.5, 0.4},
-                                  {kDistPresence, 0.5, 0.8},   {kDistWaveshape, 0.5, 0.5},
+    const ResponseCase cases[] = {{kDistTubeAmp, 0.5, 0.5},
+                                  {kDistHardClip, 0.5, 0.4},
+                                  {kDistPresence, 0.5, 0.8},
+                                  {kDistWaveshape, 0.5, 0.5},
                                   {kDistWavewrap, -0.5, 3.0}};
     const float drive = 0.1f, amplitude = 1e-4f;
     for (const ResponseCase& c : cases) {
@@ -169,24 +168,32 @@ double settledReference(int8_t type, double d, double x) {
     double pre = 1.0, gain = 1.0;
     auto fh = [&](double v) -> double {
         switch (type) {
-            case kDistTubeAmp: return 0.5 * v / (std::fabs(v) + 1.0);
-            case kDistHardClip: return 0.5 * std::clamp(v, -1.0, 1.0);
-            case kDistPresence: return 0.5 * v / (v * v + 1.0);
+            case kDistTubeAmp:
+                return 0.5 * v / (std::fabs(v) + 1.0);
+            case kDistHardClip:
+                return 0.5 * std::clamp(v, -1.0, 1.0);
+            case kDistPresence:
+                return 0.5 * v / (v * v + 1.0);
             case kDistWavewrap: {
                 const double w = v * T;
                 const double s = w > 0 ? 1.0 : -1.0;
                 return (s * std::floor(std::fabs(w) + 0.5) - w) / T * 0.5;
             }
-            case kDistWaveshape: return 0.5 * std::sin(v);
+            case kDistWaveshape:
+                return 0.5 * std::sin(v);
             case kDistBitcrush: {
                 const double s = v >= 0 ? 1.0 : -1.0;
                 const double q = std::floor(std::sqrt(s * U * v));
                 return s * q * q / U * 0.5;
             }
-            case kDistSquare: return 0.5 * v * v;
-            case kDistCubic: return 0.5 * v * v * v;
-            case kDistWarble: return 0.5 * v * std::sin(v);
-            default: return 0.0;
+            case kDistSquare:
+                return 0.5 * v * v;
+            case kDistCubic:
+                return 0.5 * v * v * v;
+            case kDistWarble:
+                return 0.5 * v * std::sin(v);
+            default:
+                return 0.0;
         }
     };
     auto fc = [&](double v) -> double {
@@ -195,16 +202,35 @@ double settledReference(int8_t type, double d, double x) {
         return fh(v);
     };
     switch (type) {
-        case kDistTubeAmp: pre = expGain, gain = 0.5; break;
-        case kDistHardClip: pre = expGain, gain = 0.4; break;
-        case kDistPresence: pre = expGain, gain = 0.8; break;
-        case kDistWavewrap: pre = 1.0, gain = 3.0; break;
-        case kDistWaveshape: pre = expGain, gain = 0.5; break;
-        case kDistBitcrush: pre = 1.0, gain = 1.5; break;
-        case kDistSquare: pre = 10.0 * std::sqrt(d), gain = 2.0; break;
-        case kDistCubic: pre = 10.0 * std::sqrt(d), gain = 2.0; break;
-        case kDistWarble: pre = 40.0 * d * d, gain = 0.4; break;
-        default: break;
+        case kDistTubeAmp:
+            pre = expGain, gain = 0.5;
+            break;
+        case kDistHardClip:
+            pre = expGain, gain = 0.4;
+            break;
+        case kDistPresence:
+            pre = expGain, gain = 0.8;
+            break;
+        case kDistWavewrap:
+            pre = 1.0, gain = 3.0;
+            break;
+        case kDistWaveshape:
+            pre = expGain, gain = 0.5;
+            break;
+        case kDistBitcrush:
+            pre = 1.0, gain = 1.5;
+            break;
+        case kDistSquare:
+            pre = 10.0 * std::sqrt(d), gain = 2.0;
+            break;
+        case kDistCubic:
+            pre = 10.0 * std::sqrt(d), gain = 2.0;
+            break;
+        case kDistWarble:
+            pre = 40.0 * d * d, gain = 0.4;
+            break;
+        default:
+            break;
     }
     const double c = pre * x;
     return gain * (sumTaps * fh(sumTaps * c) + fc(c));
@@ -217,14 +243,14 @@ TEST(Distortion, EveryOversampledTypeSettlesOnItsCurve) {
         double approx;  // a rounded expectation, as a guard on the reference
     };
     const SettleCase cases[] = {
-        {kDistTubeAmp, 0.3f, 0.5f, -1.0},  {kDistTubeAmp, 0.5f, 1000.0f, 0.48577},  // saturates
-        {kDistHardClip, 0.1f, 0.5f, -1.0}, {kDistPresence, 0.2f, 0.5f, -1.0},
+        {kDistTubeAmp, 0.3f, 0.5f, -1.0},   {kDistTubeAmp, 0.5f, 1000.0f, 0.48577},  // saturates
+        {kDistHardClip, 0.1f, 0.5f, -1.0},  {kDistPresence, 0.2f, 0.5f, -1.0},
         {kDistPresence, 0.5f, 1.0e4f, 0.0},  // the curve falls back toward 0
-        {kDistWavewrap, 0.5f, 0.7f, -1.0}, {kDistWavewrap, 0.2f, -0.3f, -1.0},
+        {kDistWavewrap, 0.5f, 0.7f, -1.0},  {kDistWavewrap, 0.2f, -0.3f, -1.0},
         {kDistWaveshape, 0.1f, 0.5f, -1.0}, {kDistBitcrush, 0.5f, 0.3f, -1.0},
         {kDistBitcrush, 0.7f, -0.5f, -1.0}, {kDistSquare, 0.25f, 0.2f, -1.0},
         {kDistSquare, 0.25f, -0.2f, -1.0},  // rectifies
-        {kDistCubic, 0.25f, -0.2f, -1.0},  {kDistWarble, 0.2f, 0.5f, -1.0},
+        {kDistCubic, 0.25f, -0.2f, -1.0},   {kDistWarble, 0.2f, 0.5f, -1.0},
     };
     for (const SettleCase& c : cases) {
         Channel ch;

@@ -58,8 +58,9 @@ TEST(FastExp, ArgumentsOutsideTheDomainAreDefined) {
     // Far outside the domain the value means nothing, but it is computed
     // without undefined behaviour (the sanitizer build checks that), is a
     // finite number, never NaN, and the same on every call.
-    const float outside[] = {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 800.0f, -800.0f,
-                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float outside[] = {
+        std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 800.0f, -800.0f, std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity()};
     for (float x : outside) {
         const double v = dsp::fastExp(x);
         EXPECT_TRUE(std::isfinite(v)) << "x = " << x << " gives " << v;
@@ -101,7 +102,7 @@ TEST(TruncToInt32, DefinedForEveryInput) {
         {2.9f, 2},
         {-2.9f, -2},
         {2147483520.0f, 2147483520},  // the largest float below 2^31
-        {2147483648.0f, INT32_MIN},   // 2^31
+        {2147483648.0f, INT32_MIN},  // 2^31
         {3.0f * 1073741824.0f, INT32_MIN},
         {-2147483648.0f, INT32_MIN},
         {-4294967296.0f, INT32_MIN},

@@ -80,11 +80,11 @@ struct SameDesign {
 TEST(BiquadDesign, ClampsOfFrequencyAndResonance) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<SameDesign> cases = {
-        {1.0f, 0.5f, 22050, 1.0f, 0.5f, 44100},       // fn 0.9 is clamped to 0.45
-        {0.0f, 0.5f, 0, 1.0f, 0.5f, 44100},           // a rate of 0 gives fn = 0.45
+        {1.0f, 0.5f, 22050, 1.0f, 0.5f, 44100},  // fn 0.9 is clamped to 0.45
+        {0.0f, 0.5f, 0, 1.0f, 0.5f, 44100},  // a rate of 0 gives fn = 0.45
         {0.5f, 0.5f, -44100, 0.0f, 0.5f, INT32_MAX},  // negative rates give fn = 0.0001
-        {0.3f, -0.5f, 44100, 0.3f, 0.0f, 44100},      // resonance below 0 is 0
-        {0.3f, 2.0f, 44100, 0.3f, 1.0f, 44100},       // above 1 is 1
+        {0.3f, -0.5f, 44100, 0.3f, 0.0f, 44100},  // resonance below 0 is 0
+        {0.3f, 2.0f, 44100, 0.3f, 1.0f, 44100},  // above 1 is 1
         {0.3f, nan, 44100, 0.3f, 0.0f, 44100},
         {nan, 0.3f, 44100, -100.0f, 0.3f, 44100},  // NaN frequency takes the lower clamp
     };

@@ -100,7 +100,8 @@ TEST(FilterDesigner, HeadClampsCutoffAndResonance) {
             EXPECT_EQ(state[kCutoff], c.recordedCutoff);
             EXPECT_EQ(state[kResonance], c.recordedResonance);
             dsp::calcFilterCoefs(44100, id, c.recordedCutoff, c.recordedResonance, reference.get());
-            for (int32_t i = 0; i < diffuse::kTapTable + diffuse::kMaxTaps; ++i) EXPECT_EQ(state[i], reference[i]) << "id " << id << " slot " << i;
+            for (int32_t i = 0; i < diffuse::kTapTable + diffuse::kMaxTaps; ++i)
+                EXPECT_EQ(state[i], reference[i]) << "id " << id << " slot " << i;
         }
     }
 }
@@ -205,7 +206,8 @@ TEST(FilterDesigner, MirroredDesignsHoldOneBiquadInBothStages) {
     Block state;
     for (int32_t id : {0, 1, 2, 3, 4, 5, 6, 7, 12, 23, 65}) {
         dsp::calcFilterCoefs(44100, id, 0.6f, 0.4f, state.get());
-        for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(state[biquad::kStage2 + k], state[biquad::kStage1 + k]) << "id " << id;
+        for (int32_t k = 0; k < 5; ++k)
+            EXPECT_EQ(state[biquad::kStage2 + k], state[biquad::kStage1 + k]) << "id " << id;
     }
     for (int32_t id : {8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 24, 26, 27, 66, 70}) {
         dsp::calcFilterCoefs(44100, id, 0.6f, 0.4f, state.get());
@@ -360,8 +362,9 @@ Expected stateVariableRecipe(int32_t id, float c, float r, float sr) {
             const float x = (fe(6.0f * ((c + (id == 28 ? 0.1f : 0.15f) * r) - 1.0f)) * 0.45f) / sr;
             // f held below the state-variable filter's stability limit (0.99 of it).
             const float d = 1.0f - q;
-            const float f = std::min(2.0f * dsp::fastSin(dsp::filterPhase(x, id == 28 ? 38355098140672.0f : 28411187691520.0f)),
-                                     0.99f * (std::sqrt(d * d + 4.0f) - d));
+            const float f =
+                std::min(2.0f * dsp::fastSin(dsp::filterPhase(x, id == 28 ? 38355098140672.0f : 28411187691520.0f)),
+                         0.99f * (std::sqrt(d * d + 4.0f) - d));
             return {{1.0f - 0.6f * (q * q * q), f, d, id == 28 ? 1.0f : 0.0f, 0.0f, id == 29 ? 1.0f : 0.0f, nan}};
         }
         case 30: {

@@ -212,7 +212,7 @@ TEST(DelayKernels, FiveStageCombWrapsTapsPastTheLine) {
 struct CombCase {
     const char* name;
     dsp::FilterKernel kernel;
-    float y;         // the combination before the gain, for in = 1e-6
+    float y;  // the combination before the gain, for in = 1e-6
     float feedback;  // added into the line at the write index
 };
 

@@ -115,7 +115,8 @@ bool analyticResponse(dsp::FilterKernel kernel, const float* s, double cycles, s
         const std::complex<double> high = gain / (1.0 + f * f * zi / (a * a) + d * f * zi / a);
         const std::complex<double> band = f * high / a;
         const std::complex<double> low = f * zi * band / a;
-        *out = double(s[svf::kLowWeight]) * low + double(s[svf::kBandWeight]) * band + double(s[svf::kHighWeight]) * high;
+        *out =
+            double(s[svf::kLowWeight]) * low + double(s[svf::kBandWeight]) * band + double(s[svf::kHighWeight]) * high;
         return true;
     }
     if (kernel == dsp::calcFilterMoog4Pole) {

@@ -162,7 +162,7 @@ struct PhaseCase {
 TEST(FilterState, PhaseRuleSaturatesAtMinusTwoToThe31) {
     const std::vector<PhaseCase> cases = {
         {0.75f, 4294967296.0f, INT32_MIN},  // 3 x 2^30: -pi, not -2^30
-        {0.5f, 4294967296.0f, INT32_MIN},   // exactly 2^31
+        {0.5f, 4294967296.0f, INT32_MIN},  // exactly 2^31
         {1.0f, 1e20f, INT32_MIN},
         {kNaN, 4294967040.0f, INT32_MIN},
         {0.5f, 4294967040.0f, 2147483520},  // the largest float below 2^31

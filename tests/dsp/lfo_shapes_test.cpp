@@ -90,24 +90,42 @@ struct ShapeCase {
 
 TEST(LfoShape, ValuesOfTheFixedShapes) {
     const ShapeCase cases[] = {
-        {kLfoTri, 0.0f, 0.0f, 0.0f},         {kLfoTri, 0.25f, 0.5f, 0.0f},
-        {kLfoTri, 0.5f, 1.0f, 0.0f},         {kLfoTri, 0.75f, 0.5f, 0.0f},
-        {kLfoTri90, 0.0f, 0.5f, 0.0f},       {kLfoTri90, 0.25f, 1.0f, 0.0f},
-        {kLfoTri90, 0.75f, 0.0f, 0.0f},      {kLfoTri90, 0.8f, 0.1f, 1e-6f},
-        {kLfoSawUp, 0.3f, 0.3f, 0.0f},       {kLfoSawDown, 0.3f, 0.7f, 1e-7f},
-        {kLfoSin, 0.0f, 0.0f, 1e-6f},        {kLfoSin, 0.25f, 0.5f, 1e-5f},
-        {kLfoSin, 0.5f, 1.0f, 1e-6f},        {kLfoSin, 0.75f, 0.5f, 1e-5f},
-        {kLfoCos, 0.0f, 0.5f, 1e-5f},        {kLfoCos, 0.25f, 1.0f, 1e-6f},
-        {kLfoCos, 0.5f, 0.5f, 1e-5f},        {kLfoCos, 0.75f, 0.0f, 1e-6f},
-        {kLfoSquare, 0.0f, 1.0f, 0.0f},      {kLfoSquare, 0.4999f, 1.0f, 0.0f},
-        {kLfoSquare, 0.5f, 0.0f, 0.0f},      {kLfoSquare, 0.9f, 0.0f, 0.0f},
-        {kLfoLayer, 0.3f, 0.3663f, 1e-6f},   {kLfoLayer, 0.75f, 0.41625f, 1e-6f},
-        {kLfoOrgan, 0.0f, 0.0f, 0.0f},       {kLfoOrgan, 0.1f, 0.0f, 0.0f},
-        {kLfoOrgan, 0.25f, 0.0f, 0.0f},      {kLfoOrgan, 0.375f, 0.70710677f, 1e-5f},
-        {kLfoOrgan, 0.5f, 1.0f, 1e-6f},      {kLfoOrgan, 0.75f, 0.0f, 1e-5f},
-        {kLfoOrgan, 0.9f, 0.0f, 0.0f},       {kLfoStrings, 0.5f, 1.0f, 1e-6f},
-        {kNumLfoShapes, 0.3f, 0.0f, 0.0f},   {99, 0.3f, 0.0f, 0.0f},
-        {-1, 0.3f, 0.0f, 0.0f},              {INT32_MIN, 0.3f, 0.0f, 0.0f},
+        {kLfoTri, 0.0f, 0.0f, 0.0f},
+        {kLfoTri, 0.25f, 0.5f, 0.0f},
+        {kLfoTri, 0.5f, 1.0f, 0.0f},
+        {kLfoTri, 0.75f, 0.5f, 0.0f},
+        {kLfoTri90, 0.0f, 0.5f, 0.0f},
+        {kLfoTri90, 0.25f, 1.0f, 0.0f},
+        {kLfoTri90, 0.75f, 0.0f, 0.0f},
+        {kLfoTri90, 0.8f, 0.1f, 1e-6f},
+        {kLfoSawUp, 0.3f, 0.3f, 0.0f},
+        {kLfoSawDown, 0.3f, 0.7f, 1e-7f},
+        {kLfoSin, 0.0f, 0.0f, 1e-6f},
+        {kLfoSin, 0.25f, 0.5f, 1e-5f},
+        {kLfoSin, 0.5f, 1.0f, 1e-6f},
+        {kLfoSin, 0.75f, 0.5f, 1e-5f},
+        {kLfoCos, 0.0f, 0.5f, 1e-5f},
+        {kLfoCos, 0.25f, 1.0f, 1e-6f},
+        {kLfoCos, 0.5f, 0.5f, 1e-5f},
+        {kLfoCos, 0.75f, 0.0f, 1e-6f},
+        {kLfoSquare, 0.0f, 1.0f, 0.0f},
+        {kLfoSquare, 0.4999f, 1.0f, 0.0f},
+        {kLfoSquare, 0.5f, 0.0f, 0.0f},
+        {kLfoSquare, 0.9f, 0.0f, 0.0f},
+        {kLfoLayer, 0.3f, 0.3663f, 1e-6f},
+        {kLfoLayer, 0.75f, 0.41625f, 1e-6f},
+        {kLfoOrgan, 0.0f, 0.0f, 0.0f},
+        {kLfoOrgan, 0.1f, 0.0f, 0.0f},
+        {kLfoOrgan, 0.25f, 0.0f, 0.0f},
+        {kLfoOrgan, 0.375f, 0.70710677f, 1e-5f},
+        {kLfoOrgan, 0.5f, 1.0f, 1e-6f},
+        {kLfoOrgan, 0.75f, 0.0f, 1e-5f},
+        {kLfoOrgan, 0.9f, 0.0f, 0.0f},
+        {kLfoStrings, 0.5f, 1.0f, 1e-6f},
+        {kNumLfoShapes, 0.3f, 0.0f, 0.0f},
+        {99, 0.3f, 0.0f, 0.0f},
+        {-1, 0.3f, 0.0f, 0.0f},
+        {INT32_MIN, 0.3f, 0.0f, 0.0f},
     };
     for (const ShapeCase& c : cases) {
         float prev = 0.0f, state = 0.0f;
@@ -229,10 +247,10 @@ TEST(LfoShape, PwmWidthFollowsItsCounter) {
         float stateIn, phase, expected, stateOut;
     };
     const PwmCase cases[] = {
-        {0.0f, 0.1f, 1.0f, 0.001f},    {0.0f, 0.101f, 0.0f, 0.001f},  // width 0.1008
-        {0.249f, 0.29f, 1.0f, 0.25f},  {0.249f, 0.31f, 0.0f, 0.25f},  // width 0.3
-        {0.499f, 0.49f, 1.0f, 0.5f},   {0.749f, 0.31f, 0.0f, 0.75f},  // widths 0.5, 0.3
-        {0.999f, 0.09f, 1.0f, 0.0f},   {0.999f, 0.11f, 0.0f, 0.0f},   // wraps to width 0.1
+        {0.0f, 0.1f, 1.0f, 0.001f},   {0.0f, 0.101f, 0.0f, 0.001f},  // width 0.1008
+        {0.249f, 0.29f, 1.0f, 0.25f}, {0.249f, 0.31f, 0.0f, 0.25f},  // width 0.3
+        {0.499f, 0.49f, 1.0f, 0.5f},  {0.749f, 0.31f, 0.0f, 0.75f},  // widths 0.5, 0.3
+        {0.999f, 0.09f, 1.0f, 0.0f},  {0.999f, 0.11f, 0.0f, 0.0f},  // wraps to width 0.1
     };
     for (const PwmCase& c : cases) {
         float prev = 0.0f, state = c.stateIn;
@@ -313,19 +331,21 @@ TEST(LfoSync, TablesAndTheirBounds) {
         float expected;
     };
     const SyncCase lfo[] = {
-        {0, 0.0f},          {1, 1.0f / 32.0f},  {7, 0.25f},         {8, 0.333333f},  {10, 0.666666f},
-        {11, 0.75f},        {12, 1.0f},         {13, 1.5f},         {22, 32.0f},     {23, 1.0f / 64.0f},
-        {24, 1.0f / 128.0f}, {25, 0.0f},        {31, 0.0f},         {32, 0.0f},      {99, 0.0f},
-        {INT32_MAX, 0.0f},  {-1, 0.0f},         {INT32_MIN, 0.0f},
+        {0, 0.0f},  {1, 1.0f / 32.0f}, {7, 0.25f},  {8, 0.333333f},     {10, 0.666666f},     {11, 0.75f},
+        {12, 1.0f}, {13, 1.5f},        {22, 32.0f}, {23, 1.0f / 64.0f}, {24, 1.0f / 128.0f}, {25, 0.0f},
+        {31, 0.0f}, {32, 0.0f},        {99, 0.0f},  {INT32_MAX, 0.0f},  {-1, 0.0f},          {INT32_MIN, 0.0f},
     };
     for (const SyncCase& c : lfo) {
         EXPECT_EQ(lfoSyncCyclesPerBeat(c.index), c.expected) << c.index;
     }
     const SyncCase step[] = {
-        {0, 1.0f / 32.0f},  {6, 0.25f},          {7, 1.0f / 3.0f},   {9, 0.75f},
-        {10, 1.0f},         {16, 8.0f},          {17, 1.0f / 48.0f}, {23, 1.0f / 394.0f},
-        {24, 1.0f / 512.0f}, {25, 1.0f / 512.0f}, {99, 1.0f / 512.0f}, {INT32_MAX, 1.0f / 512.0f},
-        {-1, 1.0f / 32.0f}, {INT32_MIN, 1.0f / 32.0f},
+        {0, 1.0f / 32.0f},   {6, 0.25f},
+        {7, 1.0f / 3.0f},    {9, 0.75f},
+        {10, 1.0f},          {16, 8.0f},
+        {17, 1.0f / 48.0f},  {23, 1.0f / 394.0f},
+        {24, 1.0f / 512.0f}, {25, 1.0f / 512.0f},
+        {99, 1.0f / 512.0f}, {INT32_MAX, 1.0f / 512.0f},
+        {-1, 1.0f / 32.0f},  {INT32_MIN, 1.0f / 32.0f},
     };
     for (const SyncCase& c : step) {
         EXPECT_EQ(stepSyncPatternsPerBeat(c.index), c.expected) << c.index;

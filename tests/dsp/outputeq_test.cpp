@@ -24,7 +24,7 @@ bool sameBlock(const Block& a, const Block& b) {
 }
 
 constexpr double kPi = 3.14159265358979323846;
-const double kLowShelfGain = std::pow(10.0, 8.0 / 20.0);   // 2.512
+const double kLowShelfGain = std::pow(10.0, 8.0 / 20.0);  // 2.512
 const double kHighShelfGain = std::pow(10.0, 6.0 / 20.0);  // 1.995
 
 // Response of section k of the block at f Hz.
@@ -71,9 +71,8 @@ TEST(OutputEq, HighShelfCornerFollowsTheSampleRate) {
         float fs, corner;
     };
     const CornerCase cases[] = {
-        {44100.0f, 7000.0f}, {96000.0f, 7000.0f},         {16000.0f, 7000.0f},
-        {14000.0f, 0.45f * 14000.0f}, {15000.0f, 0.45f * 15000.0f},
-        {11025.0f, 4410.0f}, {13999.0f, 0.4f * 13999.0f}, {8000.0f, 3200.0f},
+        {44100.0f, 7000.0f},          {96000.0f, 7000.0f}, {16000.0f, 7000.0f},         {14000.0f, 0.45f * 14000.0f},
+        {15000.0f, 0.45f * 15000.0f}, {11025.0f, 4410.0f}, {13999.0f, 0.4f * 13999.0f}, {8000.0f, 3200.0f},
     };
     for (const CornerCase& c : cases) {
         SCOPED_TRACE(c.fs);
@@ -122,8 +121,8 @@ TEST(OutputEq, MeasuredGainMatchesTheDesignedResponse) {
         double f, approx;
     };
     // approx: the two cookbook shelves evaluated in double precision.
-    for (const ToneCase& t : {ToneCase{30.0, 2.50765}, ToneCase{1000.0, 1.00075}, ToneCase{5000.0, 1.13732},
-                              ToneCase{15000.0, 1.98349}}) {
+    for (const ToneCase& t :
+         {ToneCase{30.0, 2.50765}, ToneCase{1000.0, 1.00075}, ToneCase{5000.0, 1.13732}, ToneCase{15000.0, 1.98349}}) {
         SCOPED_TRACE(t.f);
         Block eq{};
         const int settle = 22050, n = 44100;

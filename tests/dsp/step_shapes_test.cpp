@@ -111,9 +111,9 @@ struct DecayShape {
 };
 
 constexpr DecayShape kDecays[] = {
-    {kStepExpFastest, 0.875f},        {kStepExpFaster, 0.9375f},         {kStepExpFast, 0.96875f},
-    {kStepExpMed, 0.984375f},         {kStepExpSlow, 0.9921875f},        {kStepExpSlower, 0.99609375f},
-    {kStepExpSlowest, 0.998046875f},  {kStepDownfade1, 0.9990234375f},   {kStepDownfade2, 0.99951171875f},
+    {kStepExpFastest, 0.875f},         {kStepExpFaster, 0.9375f},       {kStepExpFast, 0.96875f},
+    {kStepExpMed, 0.984375f},          {kStepExpSlow, 0.9921875f},      {kStepExpSlower, 0.99609375f},
+    {kStepExpSlowest, 0.998046875f},   {kStepDownfade1, 0.9990234375f}, {kStepDownfade2, 0.99951171875f},
     {kStepDownfade3, 0.999755859375f},
 };
 
@@ -210,8 +210,8 @@ TEST(StepShape, StepNumbersOutsideThePatternWrap) {
     struct WrapCase {
         int32_t d, same;
     };
-    for (const WrapCase c : {WrapCase{16, 0}, WrapCase{-1, 15}, WrapCase{31, 15}, WrapCase{INT32_MIN, 0},
-                             WrapCase{INT32_MAX, 15}}) {
+    for (const WrapCase c :
+         {WrapCase{16, 0}, WrapCase{-1, 15}, WrapCase{31, 15}, WrapCase{INT32_MIN, 0}, WrapCase{INT32_MAX, 15}}) {
         for (int32_t shape = 0; shape < kNumStepShapes; ++shape) {
             if (shape == kStepRandom) continue;
             StepSeqState a, b;

@@ -27,8 +27,10 @@ inline int runHost(const std::vector<std::string>& args, std::string* output = n
     if (output != nullptr && pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (output != nullptr) posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (output != nullptr)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -39,8 +41,10 @@ inline int runHost(const std::vector<std::string>& args, std::string* output = n
         char chunk[4096];
         ssize_t n = 0;
         while (spawned == 0 && (n = read(pipeEnds[0], chunk, sizeof chunk)) != 0) {
-            if (n > 0) output->append(chunk, static_cast<size_t>(n));
-            else if (errno != EINTR) break;
+            if (n > 0)
+                output->append(chunk, static_cast<size_t>(n));
+            else if (errno != EINTR)
+                break;
         }
         close(pipeEnds[0]);
     }

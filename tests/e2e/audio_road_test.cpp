@@ -141,8 +141,7 @@ protected:
 TEST_F(RenderCommand, InstrumentRendersNotesToAnAudibleFiniteWav) {
     const std::string out = dir + "/inst.wav";
     ASSERT_EQ(runHost({"render", CORDANE_INSTRUMENT_PLUGIN, out, "--note", "60:100:0:0.8", "--note", "67:90:0.2:0.6",
-                       "--cc", "0.5:74:40", "--rate", "48000", "--block", "300", "--tempo", "100", "--length",
-                       "1.5"}),
+                       "--cc", "0.5:74:40", "--rate", "48000", "--block", "300", "--tempo", "100", "--length", "1.5"}),
               0);
     AudioData audio;
     std::string error;

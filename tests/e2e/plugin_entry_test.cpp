@@ -181,7 +181,8 @@ TEST_P(PluginAnswer, IsTheProducts) {
 }
 
 // Each case is named <unique ID>_<answer>, e.g. KVDX_Identity.
-INSTANTIATE_TEST_SUITE_P(BothEditions, PluginAnswer, ::testing::Combine(::testing::ValuesIn(kProducts), ::testing::ValuesIn(kAnswers)),
+INSTANTIATE_TEST_SUITE_P(BothEditions, PluginAnswer,
+                         ::testing::Combine(::testing::ValuesIn(kProducts), ::testing::ValuesIn(kAnswers)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).id) + "_" + std::get<1>(info.param).name;
                          });
@@ -216,8 +217,7 @@ TEST_P(PluginEntry, ASampleRateThatIsNotPositiveIsRefused) {
     ASSERT_TRUE(host) << error;
     host->open(44100.0f, 256);
     host->suspend();
-    for (float bad : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity()})
+    for (float bad : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         host->dispatch(effSetSampleRate, 0, 0, nullptr, bad);
     host->resume();
     std::vector<float> in(256, 0.25f), left(256), right(256);

@@ -40,11 +40,20 @@ struct Setting {
 // The probe patch with LFO1 on `dest`.
 std::vector<Setting> probePatch(int32_t dest) {
     return {
-        {"Filtertype", 0, entry(0)}, {"Filtertype2", 3, entry(0)}, {"Routing", 6, entry(0)},
-        {"Disttype", 7, entry(0)},   {"Volume", 9, 0.7f},          {"DryWet", 10, 1.0f},
-        {"LFO1sync", 12, entry(kSyncOneBeat)}, {"LFO1shape", 13, entry(kShapeSawUp)}, {"LFO1send", 14, 1.0f},
-        {"LFO1dest", 15, entry(dest)}, {"LFO2dest", 20, entry(0)}, {"Envdest", 23, entry(0)},
-        {"Delaysend", 24, 0.0f},       {"StepDest", 30, entry(0)},
+        {"Filtertype", 0, entry(0)},
+        {"Filtertype2", 3, entry(0)},
+        {"Routing", 6, entry(0)},
+        {"Disttype", 7, entry(0)},
+        {"Volume", 9, 0.7f},
+        {"DryWet", 10, 1.0f},
+        {"LFO1sync", 12, entry(kSyncOneBeat)},
+        {"LFO1shape", 13, entry(kShapeSawUp)},
+        {"LFO1send", 14, 1.0f},
+        {"LFO1dest", 15, entry(dest)},
+        {"LFO2dest", 20, entry(0)},
+        {"Envdest", 23, entry(0)},
+        {"Delaysend", 24, 0.0f},
+        {"StepDest", 30, entry(0)},
     };
 }
 
@@ -113,12 +122,18 @@ struct TransportPair {
 TEST_F(RenderTime, TheReportedTransportSetsTheSyncedPhase) {
     const TransportPair pairs[] = {
         {"a whole beat apart while playing", {"--position", "4.25"}, {"--position", "5.25"}, true},
-        {"a whole beat apart while stopped", {"--position", "4.25", "--stopped"},
-         {"--position", "5.25", "--stopped"}, true},
-        {"no time record runs as stopped at 0 and 120 BPM", {"--no-time-info"},
-         {"--stopped", "--position", "0", "--tempo", "120"}, true},
+        {"a whole beat apart while stopped",
+         {"--position", "4.25", "--stopped"},
+         {"--position", "5.25", "--stopped"},
+         true},
+        {"no time record runs as stopped at 0 and 120 BPM",
+         {"--no-time-info"},
+         {"--stopped", "--position", "0", "--tempo", "120"},
+         true},
         {"a quarter beat apart", {"--position", "4.25"}, {"--position", "4.0"}, false},
-        {"playing against stopped at the same start", {"--position", "4.25"}, {"--position", "4.25", "--stopped"},
+        {"playing against stopped at the same start",
+         {"--position", "4.25"},
+         {"--position", "4.25", "--stopped"},
          false},
         {"another tempo", {"--position", "4.25", "--tempo", "120"}, {"--position", "4.25", "--tempo", "90"}, false},
     };

@@ -26,7 +26,8 @@ namespace editortest {
 // engine is made and stays bound until after the engine is gone.
 struct EditorBench {
     testsupport::ScopedHost scoped;
-    std::unique_ptr<VornAudio> engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
+    std::unique_ptr<VornAudio> engine =
+        std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback, makeVornEditor);
 
     // What the plug-in asked of the host.
     testsupport::ScriptedHost& host() { return scoped.host; }

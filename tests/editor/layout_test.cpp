@@ -49,9 +49,9 @@ struct MenuList {
     long count;
 };
 const MenuList kMenuLists[] = {
-    {0, FilterList, 58},    {3, FilterList, 58},     {7, DistList, 12},       {6, RoutingList, 8},
-    {25, DelayList, 18},    {23, EnvDestList, 17},   {15, LFO1DestList, 18},  {20, LFO2DestList, 18},
-    {13, LFOShapeList, 15}, {18, LFOShapeList, 15},  {12, LFOSyncList, 25},   {17, LFOSyncList, 25},
+    {0, FilterList, 58},     {3, FilterList, 58},    {7, DistList, 12},         {6, RoutingList, 8},
+    {25, DelayList, 18},     {23, EnvDestList, 17},  {15, LFO1DestList, 18},    {20, LFO2DestList, 18},
+    {13, LFOShapeList, 15},  {18, LFOShapeList, 15}, {12, LFOSyncList, 25},     {17, LFOSyncList, 25},
     {26, DelaySyncList, 12}, {27, StepSyncList, 25}, {30, LFOStepDestList, 21}, {28, StepShapeList, 20},
 };
 
@@ -63,7 +63,8 @@ std::string colourText(const CColor& c) {
     std::snprintf(out, sizeof out, "(%d, %d, %d, %d)", c.red, c.green, c.blue, c.alpha);
     return out;
 }
-#define EXPECT_COLOUR(actual, expected) EXPECT_TRUE(sameColour(actual, expected)) << colourText(actual) << " vs " << colourText(expected)
+#define EXPECT_COLOUR(actual, expected) \
+    EXPECT_TRUE(sameColour(actual, expected)) << colourText(actual) << " vs " << colourText(expected)
 
 class EditorLayout : public testing::Test {
 protected:

@@ -15,9 +15,8 @@ namespace {
 using editortest::EditorBench;
 
 std::vector<CBitmap*> bitmapsOf(VornEditor* e) {
-    return {e->backgroundBitmap, e->ledBitmap,    e->rockerBitmap, e->bigKnobBitmap,
-            e->creditsBitmap,    e->smallKnobBitmap, e->displayBitmap, e->stepBitmap,
-            e->randomBitmap,     e->defaultBitmap, e->pasteBitmap,  e->copyBitmap};
+    return {e->backgroundBitmap, e->ledBitmap,  e->rockerBitmap, e->bigKnobBitmap, e->creditsBitmap, e->smallKnobBitmap,
+            e->displayBitmap,    e->stepBitmap, e->randomBitmap, e->defaultBitmap, e->pasteBitmap,   e->copyBitmap};
 }
 
 TEST(EditorLifecycle, BitmapsAreLoadedOnceAndHeldOnlyByTheEditorWhileClosed) {

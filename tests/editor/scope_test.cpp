@@ -269,10 +269,10 @@ TEST(Scope, BarsRiseFromTheBottomInGreysThatBrightenToTheRight) {
         b->scope->showText = false;
     }
     std::vector<long> heights(134, 0);
-    heights[10] = 10;    // ten pixels
-    heights[20] = 500;   // cut at the top edge
-    heights[30] = -5;    // nothing visible
-    heights[133] = 1;    // one pixel, the brightest grey
+    heights[10] = 10;  // ten pixels
+    heights[20] = 500;  // cut at the top edge
+    heights[30] = -5;  // nothing visible
+    heights[133] = 1;  // one pixel, the brightest grey
     bars.scope->setShape(heights.data(), 2);
     EXPECT_EQ(bars.scope->shapeKind, 2);
     const std::vector<uint32_t> withBars = bars.draw();
@@ -283,8 +283,10 @@ TEST(Scope, BarsRiseFromTheBottomInGreysThatBrightenToTheRight) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < 134; ++x) {
             const bool inBar = (x == 10 && y >= h - 10) || x == 20 || (x == 133 && y == h - 1);
-            if (inBar) ASSERT_EQ(at(withBars, x, y), grey(static_cast<uint32_t>(100 + x))) << x << ", " << y;
-            else ASSERT_EQ(at(withBars, x, y), at(without, x, y)) << x << ", " << y;
+            if (inBar)
+                ASSERT_EQ(at(withBars, x, y), grey(static_cast<uint32_t>(100 + x))) << x << ", " << y;
+            else
+                ASSERT_EQ(at(withBars, x, y), at(without, x, y)) << x << ", " << y;
         }
     }
 }

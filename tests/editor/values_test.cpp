@@ -149,7 +149,7 @@ struct MenuCase {
 
 TEST(EditorValues, MenusSelectTheEntryOfTheValueAndKeepTheirEntryOutsideTheList) {
     const MenuCase cases[] = {
-        {0, 0.0f, 0},  {0, 0.01f, 0},  {0, 0.02f, 1},   {0, 0.58f, 57},  {0, 1.0f, -1},  {0, -0.5f, -1},
+        {0, 0.0f, 0},  {0, 0.01f, 0},  {0, 0.02f, 1},   {0, 0.58f, 57},  {0, 1.0f, -1},   {0, -0.5f, -1},
         {6, 0.08f, 7}, {6, 0.09f, -1}, {12, 0.25f, 24}, {12, 0.26f, -1}, {30, 0.21f, 20}, {0, 0.575f, 57},
     };
     EditorBench bench;

@@ -42,10 +42,11 @@ std::vector<Case> lfo1Cases() {
         Case c = makeCase("Lfo1_" + twoDigits(s) + "_" + identifier(LFOShapeList[s]) + "_" +
                               identifier(LFO1DestList[dest]) + "_sync_" + identifier(LFOSyncList[sync]),
                           rates[i % 3], blocks[i % 5], 24576);
-        c.settings = {{kLfo1Shape, entry(s)}, {kLfo1Dest, entry(dest)}, {kLfo1Sync, entry(sync)},
-                      {kLfo1Send, s % 2 == 0 ? 0.85f : 0.2f},          {kLfo1f, 0.35f},
-                      {kLfo2Dest, entry(1)},  {kLfo2Send, 0.7f},       {kDelaySend, 0.3f},
-                      {kDelaySync, entry(10)}, {kRouting, entry(3)}};
+        c.settings = {{kLfo1Shape, entry(s)},   {kLfo1Dest, entry(dest)},
+                      {kLfo1Sync, entry(sync)}, {kLfo1Send, s % 2 == 0 ? 0.85f : 0.2f},
+                      {kLfo1f, 0.35f},          {kLfo2Dest, entry(1)},
+                      {kLfo2Send, 0.7f},        {kDelaySend, 0.3f},
+                      {kDelaySync, entry(10)},  {kRouting, entry(3)}};
         c.time = playing(100.0 + 10.0 * s, 0.5 * s);
         cases.push_back(c);
     }
@@ -56,10 +57,10 @@ std::vector<Case> transportCases() {
     // Synced LFOs, sequencer on the injected input and the echo at the host
     // tempo, with the transport in different states.
     const std::vector<digest::Setting> synced = {
-        {kLfo1Dest, entry(1)},  {kLfo1Sync, entry(12)},  {kLfo1Shape, entry(2)}, {kLfo1Send, 0.8f},
-        {kLfo2Dest, entry(6)},  {kLfo2Sync, entry(16)},  {kLfo2Send, 0.75f},
-        {kStepDest, entry(15)}, {kStepSync, entry(10)},  {kStepShape, entry(1)}, {kStepSend, 0.9f},
-        {kDelaySend, 0.4f},     {kDelaySync, entry(9)},  {kDelayType, entry(1)},
+        {kLfo1Dest, entry(1)},  {kLfo1Sync, entry(12)}, {kLfo1Shape, entry(2)}, {kLfo1Send, 0.8f},
+        {kLfo2Dest, entry(6)},  {kLfo2Sync, entry(16)}, {kLfo2Send, 0.75f},     {kStepDest, entry(15)},
+        {kStepSync, entry(10)}, {kStepShape, entry(1)}, {kStepSend, 0.9f},      {kDelaySend, 0.4f},
+        {kDelaySync, entry(9)}, {kDelayType, entry(1)},
     };
     std::vector<Case> cases;
 
@@ -115,7 +116,7 @@ std::vector<Case> midiCases() {
         ctl.midi.push_back({at, kController, 74, static_cast<uint8_t>(30 + 2 * k)});
         ctl.midi.push_back({at, kController, 71, static_cast<uint8_t>(10 + k)});
     }
-    ctl.midi.insert(ctl.midi.end(), {{8000, kPitchBend, 0, 3},   // 2 "LP Moog24"
+    ctl.midi.insert(ctl.midi.end(), {{8000, kPitchBend, 0, 3},  // 2 "LP Moog24"
                                      {16000, kPitchBend, 0, 14},  // 10 "LP like"
                                      {24000, kPitchBend, 0, 22},  // 17 "BP 15dB"
                                      {12000, kController, 7, 100},

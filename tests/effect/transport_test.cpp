@@ -89,8 +89,8 @@ TEST(Transport, AJumpBackIsFollowedAtTheNextTick) {
     EXPECT_EQ(e->lfo2.beatPos, 2.5f);
     EXPECT_EQ(e->stepSeq.beatPos, 2.5f);
     EXPECT_EQ(e->lfo1.phase, 0.5f);
-    EXPECT_EQ(e->lfo2.phase, 0.0f);       // two cycles per beat
-    EXPECT_EQ(e->currentStep, 8);         // half way through the pattern
+    EXPECT_EQ(e->lfo2.phase, 0.0f);  // two cycles per beat
+    EXPECT_EQ(e->currentStep, 8);  // half way through the pattern
 }
 
 TEST(Transport, StoppedHostSourcesRunOnAtTheTempoAndTheInputIsSilent) {

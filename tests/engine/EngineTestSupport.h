@@ -13,8 +13,6 @@ using testsupport::ScopedHost;
 using testsupport::ScriptedHost;
 
 // An engine made as a host makes it, on the scripted host.
-inline std::unique_ptr<VornAudio> makeEngine() {
-    return std::make_unique<VornAudio>(&ScriptedHost::callback);
-}
+inline std::unique_ptr<VornAudio> makeEngine() { return std::make_unique<VornAudio>(&ScriptedHost::callback); }
 
 }  // namespace enginetest

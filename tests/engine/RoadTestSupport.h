@@ -64,9 +64,8 @@ struct Block {
 // destination "off", and DryWet 0 (the output is the dry source).
 inline void makeTransparent(VornAudio& engine) {
     const std::pair<int32_t, float> settings[] = {
-        {kFilterType, 0.0f}, {kFilterType2, 0.0f}, {kRouting, 0.01f},  {kDistType, 0.01f},
-        {kDelaySend, 0.0f},  {kDryWet, 0.0f},      {kLfo1Dest, 0.01f}, {kLfo2Dest, 0.01f},
-        {kEnvDest, 0.0f},    {kStepDest, 0.01f},
+        {kFilterType, 0.0f}, {kFilterType2, 0.0f}, {kRouting, 0.01f},  {kDistType, 0.01f}, {kDelaySend, 0.0f},
+        {kDryWet, 0.0f},     {kLfo1Dest, 0.01f},   {kLfo2Dest, 0.01f}, {kEnvDest, 0.0f},   {kStepDest, 0.01f},
     };
     for (const auto& [index, value] : settings) engine.setParameter(index, value);
 }

@@ -93,8 +93,8 @@ struct Case {
     std::vector<SetAt> changes;  // in frame order
     std::vector<MidiAt> midi;  // in frame order; the instrument's default chord when empty
     HostTime time;
-    bool addDry = false;        // render through process() instead of processReplacing()
-    bool programZero = false;   // start from program 0 as loaded instead of the base patch
+    bool addDry = false;  // render through process() instead of processReplacing()
+    bool programZero = false;  // start from program 0 as loaded instead of the base patch
 };
 
 inline Case makeCase(std::string name, float sampleRate, std::vector<int32_t> blocks, int64_t frames) {
@@ -134,21 +134,24 @@ inline std::string twoDigits(int32_t i) {
 // every modulation source unrouted with neutral sends, alternating steps.
 inline std::vector<Setting> basePatch() {
     std::vector<Setting> s = {
-        {kFilterType, entry(4)},  {kCutoff, 0.6f},          {kReso, 0.3f},         {kFilterType2, entry(13)},
-        {kCutoff2, 0.3f},         {kReso2, 0.3f},           {kRouting, entry(1)},  {kDistType, entry(0)},
-        {kDrive, 0.5f},           {kVolume, 0.6f},          {kDryWet, 0.8f},       {kLfo1f, 0.4f},
-        {kLfo1Sync, entry(0)},    {kLfo1Shape, entry(4)},   {kLfo1Send, 0.5f},     {kLfo1Dest, entry(0)},
-        {kLfo2f, 0.4f},           {kLfo2Sync, entry(0)},    {kLfo2Shape, entry(4)}, {kLfo2Send, 0.5f},
-        {kLfo2Dest, entry(0)},    {kEnvTime, 0.3f},         {kEnvSend, 0.5f},      {kEnvDest, entry(0)},
-        {kDelaySend, 0.0f},       {kDelayType, entry(0)},   {kDelaySync, entry(7)}, {kStepSync, entry(10)},
-        {kStepShape, entry(2)},   {kStepSend, 0.5f},        {kStepDest, entry(0)}, {kResetTrigger, 0.0f},
+        {kFilterType, entry(4)}, {kCutoff, 0.6f},        {kReso, 0.3f},          {kFilterType2, entry(13)},
+        {kCutoff2, 0.3f},        {kReso2, 0.3f},         {kRouting, entry(1)},   {kDistType, entry(0)},
+        {kDrive, 0.5f},          {kVolume, 0.6f},        {kDryWet, 0.8f},        {kLfo1f, 0.4f},
+        {kLfo1Sync, entry(0)},   {kLfo1Shape, entry(4)}, {kLfo1Send, 0.5f},      {kLfo1Dest, entry(0)},
+        {kLfo2f, 0.4f},          {kLfo2Sync, entry(0)},  {kLfo2Shape, entry(4)}, {kLfo2Send, 0.5f},
+        {kLfo2Dest, entry(0)},   {kEnvTime, 0.3f},       {kEnvSend, 0.5f},       {kEnvDest, entry(0)},
+        {kDelaySend, 0.0f},      {kDelayType, entry(0)}, {kDelaySync, entry(7)}, {kStepSync, entry(10)},
+        {kStepShape, entry(2)},  {kStepSend, 0.5f},      {kStepDest, entry(0)},  {kResetTrigger, 0.0f},
     };
     for (int32_t i = 0; i < kNumSteps; ++i) s.emplace_back(kStep1 + i, i % 2 == 0 ? 1.0f : 0.0f);
     // The instrument's sound: oscillator 1 (LFO1 free running, on "Input L&R")
     // plays a sawtooth at the notes' pitch.
     if constexpr (kIsInstrument) {
         const Setting oscillator[] = {
-            {kLfo1f, 1.0f}, {kLfo1Shape, entry(2)}, {kLfo1Send, 0.9f}, {kLfo1Dest, entry(15)},
+            {kLfo1f, 1.0f},
+            {kLfo1Shape, entry(2)},
+            {kLfo1Send, 0.9f},
+            {kLfo1Dest, entry(15)},
         };
         s.insert(s.end(), std::begin(oscillator), std::end(oscillator));
     }
@@ -209,7 +212,7 @@ inline std::string hex(uint64_t value) {
 struct Rendered {
     uint64_t digest = 0;
     std::vector<float> frames;  // interleaved left, right
-    std::string fault;          // empty when every sample is finite and within +-5 and the state is finite
+    std::string fault;  // empty when every sample is finite and within +-5 and the state is finite
 };
 
 template <size_t N>
@@ -397,8 +400,8 @@ inline void checkCase(const Case& c) {
     ASSERT_NE(found, file.digests.end()) << "no digest recorded for " << c.name << " in " << CORDANE_DIGEST_FILE
                                          << " (actual " << hex(r.digest) << ")";
     EXPECT_EQ(found->second, hex(r.digest))
-        << "the output of " << c.name << " changed: expected digest " << found->second << ", actual "
-        << hex(r.digest) << " (" << c.frames << " frames at " << c.sampleRate << " Hz)";
+        << "the output of " << c.name << " changed: expected digest " << found->second << ", actual " << hex(r.digest)
+        << " (" << c.frames << " frames at " << c.sampleRate << " Hz)";
 }
 
 // An area of the matrix: one gtest case (so ctest runs the areas in

@@ -19,7 +19,7 @@ struct SlicingCase {
     float sampleRate;
     int32_t blockSize;
     std::vector<std::vector<int32_t>> ticks;  // tick offsets per host block
-    std::vector<int32_t> carries;             // controlCarry after each block
+    std::vector<int32_t> carries;  // controlCarry after each block
 };
 
 void PrintTo(const SlicingCase& c, std::ostream* os) { *os << c.name; }
@@ -40,19 +40,20 @@ TEST_P(Slicing, TicksFallOnControlBoundariesAcrossHostBlocks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BlockDriver, Slicing,
-    ::testing::Values(
-        // 44100 Hz: a control period of 36 samples; the first tick comes before the first sample.
-        SlicingCase{"Blocks64", 44100.0f, 64, {{0, 36}, {8, 44}, {16, 52}}, {28, 20, 12}},
-        SlicingCase{"Blocks16", 44100.0f, 16, {{0}, {}, {4}, {}, {8}}, {16, 32, 12, 28, 8}},
-        // A block of exactly two periods ends with a full piece; its tick opens the next block.
-        SlicingCase{"ExactMultiple", 44100.0f, 72, {{0, 36}, {0, 36}}, {36, 36}},
-        SlicingCase{"FirstBlockOfOne", 44100.0f, 1, {{0}, {}}, {1, 2}},
-        SlicingCase{"Rate48000", 48000.0f, 100, {{0, 40, 80}, {20, 60}}, {20, 40}},
-        // Below 1200 Hz the period is one sample: a tick before every sample.
-        SlicingCase{"Rate1000", 1000.0f, 4, {{0, 1, 2, 3}, {0, 1, 2, 3}}, {1, 1}}),
-    [](const ::testing::TestParamInfo<SlicingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BlockDriver, Slicing,
+                         ::testing::Values(
+                             // 44100 Hz: a control period of 36 samples; the first tick comes before the first sample.
+                             SlicingCase{"Blocks64", 44100.0f, 64, {{0, 36}, {8, 44}, {16, 52}}, {28, 20, 12}},
+                             SlicingCase{"Blocks16", 44100.0f, 16, {{0}, {}, {4}, {}, {8}}, {16, 32, 12, 28, 8}},
+                             // A block of exactly two periods ends with a full piece; its tick opens the next block.
+                             SlicingCase{"ExactMultiple", 44100.0f, 72, {{0, 36}, {0, 36}}, {36, 36}},
+                             SlicingCase{"FirstBlockOfOne", 44100.0f, 1, {{0}, {}}, {1, 2}},
+                             SlicingCase{"Rate48000", 48000.0f, 100, {{0, 40, 80}, {20, 60}}, {20, 40}},
+                             // Below 1200 Hz the period is one sample: a tick before every sample.
+                             SlicingCase{"Rate1000", 1000.0f, 4, {{0, 1, 2, 3}, {0, 1, 2, 3}}, {1, 1}}),
+                         [](const ::testing::TestParamInfo<SlicingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BlockDriver, OneTickPerControlPeriodWhateverTheBlockSizes) {
     auto engine = makeEngine();

@@ -88,8 +88,9 @@ TEST(Identity, StringsVersionCategoryAndCapabilities) {
         int32_t answer;
     };
     const Case cases[] = {
-        {"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"midiProgramNames", 1}, {"receiveVstTimeInfo", 1},
-        {"receiveVstEvent", -1}, {"", -1},                   {"sendVstEvents", -1},   {"receiveVstTimeInfo ", -1},
+        {"receiveVstEvents", 1},   {"receiveVstMidiEvent", 1},  {"midiProgramNames", 1},
+        {"receiveVstTimeInfo", 1}, {"receiveVstEvent", -1},     {"", -1},
+        {"sendVstEvents", -1},     {"receiveVstTimeInfo ", -1},
     };
     for (const Case& c : cases) {
         std::strcpy(text, c.text);
@@ -120,8 +121,7 @@ TEST(Identity, VendorRequestsWithoutAnEditorAnswerZero) {
         {kVendorCordane, kVendorEditorResponse, heights},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(e->dispatcher(e, effVendorSpecific, c.index, c.value, c.ptr, 0.0f), 0)
-            << c.index << " " << c.value;
+        EXPECT_EQ(e->dispatcher(e, effVendorSpecific, c.index, c.value, c.ptr, 0.0f), 0) << c.index << " " << c.value;
     }
 }
 

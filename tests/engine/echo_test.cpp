@@ -149,9 +149,16 @@ TEST(EchoSlowUpdate, DelayTypeSelectsRowAndPlace) {
         bool after;
     };
     const Case cases[] = {
-        {entry(0), 0, false},  {entry(3), 3, false},  {entry(8), 8, false}, {entry(9), 0, true},
-        {entry(12), 3, true},  {entry(17), 8, true},  {entry(18), 8, true}, {1.0f, 8, true},
-        {-0.5f, 0, false},     {std::nanf(""), 0, false},
+        {entry(0), 0, false},
+        {entry(3), 3, false},
+        {entry(8), 8, false},
+        {entry(9), 0, true},
+        {entry(12), 3, true},
+        {entry(17), 8, true},
+        {entry(18), 8, true},
+        {1.0f, 8, true},
+        {-0.5f, 0, false},
+        {std::nanf(""), 0, false},
         // Beyond the parameter range the sound path takes about 1.0007, entry 100.
         {1.0e9f, 8, true},
     };
@@ -337,10 +344,10 @@ TEST(EchoTaps, LongestLengthAndTapProductsBeyondTheLine) {
     ASSERT_EQ(e->echo.delayTargetLength, 262143.0f);
     ASSERT_EQ(e->echo.delayLength, 262143.0f);
     const Stereo out = runEcho(*e, impulse(262150, 0.5f, 0.5f), 4096);
-    EXPECT_NEAR(out.left[262142], 0.25f, kOffsets);    // tap 3, left into left
+    EXPECT_NEAR(out.left[262142], 0.25f, kOffsets);  // tap 3, left into left
     EXPECT_NEAR(out.right[262142], -0.25f, kOffsets);  // tap 3, left into right
-    EXPECT_NEAR(out.right[262143], 0.25f, kOffsets);   // tap 2, left into right
-    EXPECT_NEAR(out.left[262144], 0.25f, kOffsets);    // tap 1, right into left
+    EXPECT_NEAR(out.right[262143], 0.25f, kOffsets);  // tap 2, left into right
+    EXPECT_NEAR(out.left[262144], 0.25f, kOffsets);  // tap 1, right into left
     EXPECT_NEAR(out.left[262141] + out.right[262141], 0.0f, kOffsets);
 }
 
@@ -352,12 +359,10 @@ TEST(EchoGlide, HalfASamplePerSampleTowardTheTarget) {
         float expected;
     };
     const Case cases[] = {
-        {22050.0f, 11025.0f, 100, 22000.0f},
-        {22050.0f, 11025.0f, 22050, 11025.0f},
-        {22050.0f, 11025.0f, 30000, 11025.0f},
-        {11025.0f, 22050.0f, 2000, 12025.0f},
+        {22050.0f, 11025.0f, 100, 22000.0f},   {22050.0f, 11025.0f, 22050, 11025.0f},
+        {22050.0f, 11025.0f, 30000, 11025.0f}, {11025.0f, 22050.0f, 2000, 12025.0f},
         {100.3f, 100.0f, 1000, 100.3f},  // less than half a sample above: not closed
-        {99.7f, 100.0f, 1000, 100.2f},   // settles less than half a sample above
+        {99.7f, 100.0f, 1000, 100.2f},  // settles less than half a sample above
         {0.0f, 262143.0f, 36, 18.0f},
     };
     for (const Case& k : cases) {
@@ -378,12 +383,10 @@ TEST(EchoWrite, LimiterAndHardLimitInFrontOfTheLines) {
         float first;  // left value written for the first sample
     };
     const Case cases[] = {
-        {0.1f, -0.1f, 1.0f, 0.1f},    // below the limiter
-        {0.4f, 0.4f, 1.0f, 0.4f},     // envelope held near 0.5
-        {1.0f, 1.0f, 1.0f, 1.0f},
-        {10.0f, 0.0f, 1.0f, 1.0f},    // clipped at 1 until the limiter takes over
-        {-10.0f, 0.0f, 1.0f, -1.0f},
-        {0.1f, -0.1f, 0.5f, 0.05f},   // the gate scales what is written
+        {0.1f, -0.1f, 1.0f, 0.1f},  // below the limiter
+        {0.4f, 0.4f, 1.0f, 0.4f},  // envelope held near 0.5
+        {1.0f, 1.0f, 1.0f, 1.0f},    {10.0f, 0.0f, 1.0f, 1.0f},  // clipped at 1 until the limiter takes over
+        {-10.0f, 0.0f, 1.0f, -1.0f}, {0.1f, -0.1f, 0.5f, 0.05f},  // the gate scales what is written
         {1.0f, 1.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {

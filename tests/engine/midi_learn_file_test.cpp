@@ -36,8 +36,8 @@ struct FileCase {
     const char* name;
     std::vector<uint8_t> contents;
     int32_t pitchBendTarget;
-    std::vector<int32_t> map;         // expected ccMap
-    std::vector<uint8_t> writtenBack; // the file after destruction
+    std::vector<int32_t> map;  // expected ccMap
+    std::vector<uint8_t> writtenBack;  // the file after destruction
 };
 
 std::vector<int32_t> noMap() { return std::vector<int32_t>(kNumControllers, -1); }
@@ -96,7 +96,7 @@ TEST(MidiLearnFile, MissingFileGivesTheDefaultMapAndIsCreatedWithItsFolder) {
     settings.readFile(&exists);
     EXPECT_FALSE(exists);  // nothing is written before destruction
     engine.reset();
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(settings.folder().c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(settings.readFile(), defaultMapBytes());
@@ -156,7 +156,7 @@ TEST(MidiLearnFile, AFolderThatCannotBeWrittenLosesOnlyTheMap) {
         roadtest::send(*engine, 0xB0, 1, 10);
         EXPECT_EQ(engine->liveParams[kDrive], 10.0f / 128.0f);
     }
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(settings.folder().c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_size, 0);
@@ -167,7 +167,7 @@ TEST(MidiLearnFile, AFolderWhoseParentIsMissingIsNotCreated) {
     const std::string missing = settings.root() + "/not-there";
     setenv("XDG_CONFIG_HOME", missing.c_str(), 1);
     { auto engine = makeEngine(); }
-    struct stat info{};
+    struct stat info {};
     EXPECT_NE(stat(missing.c_str(), &info), 0);
 }
 
@@ -179,7 +179,7 @@ TEST(MidiLearnFile, ALearnFileThatIsAFolderCountsAsUnreadable) {
     EXPECT_EQ(engine->pitchBendTarget, 1);
     EXPECT_EQ(engine->ccMap[74], kCutoff);
     engine.reset();  // writing fails silently
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(settings.file().c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
 }

@@ -49,8 +49,12 @@ struct ControllerCase {
 
 TEST_F(Midi, ControllersDriveTheirMappedParameter) {
     const ControllerCase cases[] = {
-        {0xB0, 74, 64, kCutoff, 0.5f},       {0xB0, 0, 127, kReso, 0.9921875f},  {0xB3, 7, 32, kVolume, 0.25f},
-        {0xBF, 16, 0, kReso, 0.0f},          {0xB0, 24, 96, kDryWet, 0.75f},     {0xB0, 1, 100, -1, 0.0f},
+        {0xB0, 74, 64, kCutoff, 0.5f},
+        {0xB0, 0, 127, kReso, 0.9921875f},
+        {0xB3, 7, 32, kVolume, 0.25f},
+        {0xBF, 16, 0, kReso, 0.0f},
+        {0xB0, 24, 96, kDryWet, 0.75f},
+        {0xB0, 1, 100, -1, 0.0f},
         {0xB0, 120, 1, kResetTrigger, 1.0f / 128.0f},
     };
     for (const ControllerCase& c : cases) {

@@ -36,27 +36,42 @@ enum class Acc {
     Count,
 };
 constexpr int kAccCount = static_cast<int>(Acc::Count);
-const char* const kAccNames[kAccCount] = {"modCutoff1", "modCutoff2", "modReso1",    "modReso2",   "modVolume",
-                                          "modDrive",   "modDelayTime", "modPan",    "modInputL",  "modInputR",
-                                          "modLfo1Rate", "modLfo2Rate", "modLfo1Send", "modLfo2Send", "modInputGain"};
+const char* const kAccNames[kAccCount] = {"modCutoff1",  "modCutoff2",   "modReso1",    "modReso2",    "modVolume",
+                                          "modDrive",    "modDelayTime", "modPan",      "modInputL",   "modInputR",
+                                          "modLfo1Rate", "modLfo2Rate",  "modLfo1Send", "modLfo2Send", "modInputGain"};
 
 float accumulator(VornAudio& e, Acc a) {
     switch (a) {
-        case Acc::Cutoff1: return e.modCutoff1;
-        case Acc::Cutoff2: return e.modCutoff2;
-        case Acc::Reso1: return e.modReso1;
-        case Acc::Reso2: return e.modReso2;
-        case Acc::Volume: return e.modVolume;
-        case Acc::Drive: return e.modDrive;
-        case Acc::DelayTime: return e.modDelayTime;
-        case Acc::Pan: return e.modPan;
-        case Acc::InputL: return e.modInputL;
-        case Acc::InputR: return e.modInputR;
-        case Acc::Lfo1Rate: return e.modLfo1Rate;
-        case Acc::Lfo2Rate: return e.modLfo2Rate;
-        case Acc::Lfo1Send: return e.modLfo1Send;
-        case Acc::Lfo2Send: return e.modLfo2Send;
-        default: return e.modInputGain;
+        case Acc::Cutoff1:
+            return e.modCutoff1;
+        case Acc::Cutoff2:
+            return e.modCutoff2;
+        case Acc::Reso1:
+            return e.modReso1;
+        case Acc::Reso2:
+            return e.modReso2;
+        case Acc::Volume:
+            return e.modVolume;
+        case Acc::Drive:
+            return e.modDrive;
+        case Acc::DelayTime:
+            return e.modDelayTime;
+        case Acc::Pan:
+            return e.modPan;
+        case Acc::InputL:
+            return e.modInputL;
+        case Acc::InputR:
+            return e.modInputR;
+        case Acc::Lfo1Rate:
+            return e.modLfo1Rate;
+        case Acc::Lfo2Rate:
+            return e.modLfo2Rate;
+        case Acc::Lfo1Send:
+            return e.modLfo1Send;
+        case Acc::Lfo2Send:
+            return e.modLfo2Send;
+        default:
+            return e.modInputGain;
     }
 }
 
@@ -148,9 +163,21 @@ void checkTable(Src src, const std::vector<Row>& rows) {
 
         const float* s = e->smoothedParams;
         float expected[kAccCount] = {
-            s[kSmoothCutoff], s[kSmoothCutoff2], s[kSmoothReso], s[kSmoothReso2],
-            s[kSmoothVolume] * s[kSmoothVolume], s[kSmoothDrive] * s[kSmoothDrive],
-            1.0f, 0.5f, 0.0f, 0.0f, s[kSmoothLfo1f], s[kSmoothLfo2f], 0.75f, 0.75f, 1.0f,
+            s[kSmoothCutoff],
+            s[kSmoothCutoff2],
+            s[kSmoothReso],
+            s[kSmoothReso2],
+            s[kSmoothVolume] * s[kSmoothVolume],
+            s[kSmoothDrive] * s[kSmoothDrive],
+            1.0f,
+            0.5f,
+            0.0f,
+            0.0f,
+            s[kSmoothLfo1f],
+            s[kSmoothLfo2f],
+            0.75f,
+            0.75f,
+            1.0f,
         };
         for (const Move& mv : row.moves) {
             float& x = expected[static_cast<int>(mv.acc)];
@@ -277,11 +304,10 @@ TEST(ModulationClamps, CutoffResoAndPanHeldToUnitRangeOthersFree) {
     };
     // envLevel 1 gives the source value 10: m = +-10, m - h = +-9.5.
     const Case cases[] = {
-        {1, 1.0f, Acc::Cutoff1, 1.0f},  {1, 0.0f, Acc::Cutoff1, 0.0f}, {4, 1.0f, Acc::Cutoff1, 1.0f},
-        {4, 1.0f, Acc::Cutoff2, 0.0f},  {7, 1.0f, Acc::Reso1, 1.0f},   {7, 1.0f, Acc::Reso2, 1.0f},
-        {8, 0.0f, Acc::Reso1, 0.0f},    {8, 0.0f, Acc::Reso2, 1.0f},   {12, 1.0f, Acc::Pan, 1.0f},
-        {12, 0.0f, Acc::Pan, 0.0f},     {11, 1.0f, Acc::DelayTime, 10.5f},
-        {11, 0.0f, Acc::DelayTime, -8.5f},
+        {1, 1.0f, Acc::Cutoff1, 1.0f}, {1, 0.0f, Acc::Cutoff1, 0.0f},     {4, 1.0f, Acc::Cutoff1, 1.0f},
+        {4, 1.0f, Acc::Cutoff2, 0.0f}, {7, 1.0f, Acc::Reso1, 1.0f},       {7, 1.0f, Acc::Reso2, 1.0f},
+        {8, 0.0f, Acc::Reso1, 0.0f},   {8, 0.0f, Acc::Reso2, 1.0f},       {12, 1.0f, Acc::Pan, 1.0f},
+        {12, 0.0f, Acc::Pan, 0.0f},    {11, 1.0f, Acc::DelayTime, 10.5f}, {11, 0.0f, Acc::DelayTime, -8.5f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "dest " << k.dest << " send " << k.send << " " << kAccNames[int(k.acc)]);
@@ -302,8 +328,8 @@ TEST(ModulationClamps, CutoffResoAndPanHeldToUnitRangeOthersFree) {
 }
 
 TEST(ModulationSends, Lfo1FeedsLfo2InTheSameTick) {
-    auto e = routedEngine(Src::Lfo1, 17);     // LFO1 -> "Lfo 2 send"
-    e->setParameter(kLfo2Dest, entry(2));     // LFO2 -> "f Filter 2"
+    auto e = routedEngine(Src::Lfo1, 17);  // LFO1 -> "Lfo 2 send"
+    e->setParameter(kLfo2Dest, entry(2));  // LFO2 -> "f Filter 2"
     dsp::ScopedRandomBinding bind(e->dspRandom);
     e->modulation();
     // LFO2 sends 0.75 + 0.125: c = (2 x 0.375)^3.
@@ -312,8 +338,8 @@ TEST(ModulationSends, Lfo1FeedsLfo2InTheSameTick) {
 }
 
 TEST(ModulationSends, Lfo2FeedsLfo1AtTheNextTick) {
-    auto e = routedEngine(Src::Lfo2, 17);     // LFO2 -> "Lfo 1 send"
-    e->setParameter(kLfo1Dest, entry(1));     // LFO1 -> "f Filter 1"
+    auto e = routedEngine(Src::Lfo2, 17);  // LFO2 -> "Lfo 1 send"
+    e->setParameter(kLfo1Dest, entry(1));  // LFO1 -> "f Filter 1"
     dsp::ScopedRandomBinding bind(e->dspRandom);
     e->modulation();
     EXPECT_FLOAT_EQ(e->modCutoff1, e->smoothedParams[kSmoothCutoff] + 0.125f);
@@ -349,8 +375,7 @@ TEST(ModulationSends, LfoOutputExtremesOnVolume) {
         e->modLfo1Send = 1.0f;
         dsp::ScopedRandomBinding bind(e->dspRandom);
         e->modulation();
-        EXPECT_FLOAT_EQ(e->modVolume,
-                        k.factor * e->smoothedParams[kSmoothVolume] * e->smoothedParams[kSmoothVolume]);
+        EXPECT_FLOAT_EQ(e->modVolume, k.factor * e->smoothedParams[kSmoothVolume] * e->smoothedParams[kSmoothVolume]);
     }
 }
 

@@ -182,8 +182,8 @@ TEST(ModulationFilterDesign, BothFiltersAreDesignedEveryTickFromTheClampedValues
     EXPECT_EQ(impulseResponse(e->kernel1, e->filterState[kFilter1Left]), impulseResponse(k1, scratch.data()));
 
     std::vector<float> scratch2(dsp::kFilterStateSize, 0.0f);
-    const dsp::FilterKernel k2 = dsp::calcFilterCoefs(44100, dsp::filterIdForListIndex(kHpSvf), e->modCutoff2,
-                                                      e->modReso2, scratch2.data());
+    const dsp::FilterKernel k2 =
+        dsp::calcFilterCoefs(44100, dsp::filterIdForListIndex(kHpSvf), e->modCutoff2, e->modReso2, scratch2.data());
     EXPECT_EQ(e->kernel2, k2);
     EXPECT_NE(e->kernel2, dsp::calcNone);
     // The right blocks carry the left blocks' designs.
@@ -239,10 +239,10 @@ TEST(ModulationFilterDesign, ChangingEitherTypeClearsAllFourStates) {
 
         std::vector<float> fresh1(dsp::kFilterStateSize, 0.0f);
         std::vector<float> fresh2(dsp::kFilterStateSize, 0.0f);
-        const dsp::FilterKernel f1 = dsp::calcFilterCoefs(44100, dsp::filterIdForListIndex(k.type1), e->modCutoff1,
-                                                          e->modReso1, fresh1.data());
-        const dsp::FilterKernel f2 = dsp::calcFilterCoefs(44100, dsp::filterIdForListIndex(k.type2), e->modCutoff2,
-                                                          e->modReso2, fresh2.data());
+        const dsp::FilterKernel f1 =
+            dsp::calcFilterCoefs(44100, dsp::filterIdForListIndex(k.type1), e->modCutoff1, e->modReso1, fresh1.data());
+        const dsp::FilterKernel f2 =
+            dsp::calcFilterCoefs(44100, dsp::filterIdForListIndex(k.type2), e->modCutoff2, e->modReso2, fresh2.data());
         ASSERT_EQ(e->kernel1, f1);
         ASSERT_EQ(e->kernel2, f2);
         const std::vector<float> r1 = impulseResponse(f1, fresh1.data());

@@ -109,12 +109,12 @@ TEST(FactoryPresets, EveryNameFitsAndCarriesItsCategory) {
                                    std::strlen(instrumentPrefixes[c])),
                       0)
                 << p;
-    const char* effectPrefixes[] = {"FI", "ECHO ", "EFF ", "REVERB ", "TIME ", "DIST ", "DRUMS ", "FX ", "GATE ", "PAD "};
+    const char* effectPrefixes[] = {"FI",    "ECHO ",  "EFF ", "REVERB ", "TIME ",
+                                    "DIST ", "DRUMS ", "FX ",  "GATE ",   "PAD "};
     const int effectStarts[] = {0, 19, 34, 79, 89, 94, 98, 121, 136, 148, 158};
     for (int c = 0; c < 10; ++c)
         for (int p = effectStarts[c]; p < effectStarts[c + 1]; ++p)
-            EXPECT_EQ(
-                std::strncmp(effectFactoryPresets[p].name, effectPrefixes[c], std::strlen(effectPrefixes[c])), 0)
+            EXPECT_EQ(std::strncmp(effectFactoryPresets[p].name, effectPrefixes[c], std::strlen(effectPrefixes[c])), 0)
                 << p;
     for (const auto& preset : instrumentFactoryPresets) EXPECT_LT(std::strlen(preset.name), 24u);
     for (const auto& preset : effectFactoryPresets) EXPECT_LT(std::strlen(preset.name), 24u);

@@ -44,8 +44,8 @@ TEST(RealTime, ProcessingEventsAndProgramChangesAllocateNothing) {
     // Heavy settings: both filters on delay-line designs, distortion, echo,
     // every modulation source routed.
     const float settings[][2] = {
-        {kFilterType, 0.49f}, {kFilterType2, 0.58f}, {kRouting, 0.04f},  {kDistType, 0.02f},
-        {kDelaySend, 0.8f},   {kDelayType, 0.08f},   {kLfo1Dest, 0.02f}, {kLfo2Dest, 0.10f},
+        {kFilterType, 0.49f}, {kFilterType2, 0.58f}, {kRouting, 0.04f},   {kDistType, 0.02f},
+        {kDelaySend, 0.8f},   {kDelayType, 0.08f},   {kLfo1Dest, 0.02f},  {kLfo2Dest, 0.10f},
         {kStepDest, 0.13f},   {kEnvDest, 0.04f},     {kLfo1Shape, 0.08f}, {kStepShape, 0.17f},
     };
     for (const auto& s : settings) engine->setParameter(static_cast<int32_t>(s[0]), s[1]);

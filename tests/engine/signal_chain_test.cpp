@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -84,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MixCase {
     const char* name;
-    float inject;   // value injected into both inputs
+    float inject;  // value injected into both inputs
     float dryWet;
     float pan;
     float extraDry;
-    float left;     // expected outputs; NaN: compare with the rule below
+    float left;  // expected outputs; NaN: compare with the rule below
     float right;
 };
 
@@ -107,9 +107,9 @@ TEST_P(Mix, LimitsToFiveAndPansLinearly) {
     for (int32_t i = 0; i < kPiece; ++i) {
         const float dryGain = (1.0f - c.dryWet) + c.extraDry;
         const float wet = 4.0f * c.dryWet;
-        const float expectLeft = std::isnan(c.left) ? dryGain * engine->dryBuffer[0][i] +
-                                                          wet * c.pan * 2.0f * engine->processBuffer[0][i]
-                                                    : c.left;
+        const float expectLeft =
+            std::isnan(c.left) ? dryGain * engine->dryBuffer[0][i] + wet * c.pan * 2.0f * engine->processBuffer[0][i]
+                               : c.left;
         const float expectRight = std::isnan(c.right) ? dryGain * engine->dryBuffer[1][i] +
                                                             wet * (1.0f - c.pan) * 2.0f * engine->processBuffer[1][i]
                                                       : c.right;

@@ -49,9 +49,9 @@ std::vector<Case> filter2Cases() {
     for (int32_t t = 0; t < 58; ++t) {
         const auto i = static_cast<size_t>(t);
         const int32_t routing = routings[i % std::size(routings)];
-        Case c = makeCase("Filter2_" + twoDigits(t) + "_" + identifier(FilterList[t]) + "_" +
-                              identifier(RoutingList[routing]),
-                          rateAt(i + 1), blocksAt(i + 2), 16384);
+        Case c = makeCase(
+            "Filter2_" + twoDigits(t) + "_" + identifier(FilterList[t]) + "_" + identifier(RoutingList[routing]),
+            rateAt(i + 1), blocksAt(i + 2), 16384);
         c.settings = {{kFilterType2, entry(t)}, {kRouting, entry(routing)}, {kDryWet, 1.0f}};
         c.sweeps = {{kCutoff2, 0.8f, 0.25f}, {kReso2, 0.6f, 0.2f}, {kCutoff, 0.4f, 0.7f}};
         cases.push_back(c);
@@ -65,10 +65,10 @@ std::vector<Case> routingCases() {
     std::vector<Case> cases;
     for (int32_t r = 0; r < 8; ++r) {
         const auto i = static_cast<size_t>(r);
-        Case c = makeCase("Routing_" + twoDigits(r) + "_" + identifier(RoutingList[r]), rateAt(i + 2), blocksAt(i),
-                          16384);
-        c.settings = {{kRouting, entry(r)},        {kFilterType, entry(2)}, {kCutoff, 0.5f}, {kReso, 0.6f},
-                      {kFilterType2, entry(12)},   {kCutoff2, 0.55f},       {kReso2, 0.5f},  {kDryWet, 0.9f}};
+        Case c =
+            makeCase("Routing_" + twoDigits(r) + "_" + identifier(RoutingList[r]), rateAt(i + 2), blocksAt(i), 16384);
+        c.settings = {{kRouting, entry(r)},      {kFilterType, entry(2)}, {kCutoff, 0.5f}, {kReso, 0.6f},
+                      {kFilterType2, entry(12)}, {kCutoff2, 0.55f},       {kReso2, 0.5f},  {kDryWet, 0.9f}};
         c.sweeps = {{kDryWet, 0.9f, 0.6f}};
         c.changes = {{8000, kFilterType, entry(17)}};
         cases.push_back(c);
@@ -99,9 +99,9 @@ std::vector<Case> echoCases() {
     for (int32_t t = 0; t < 18; ++t) {
         const auto i = static_cast<size_t>(t);
         const int32_t sync = syncs[i % std::size(syncs)];
-        Case c = makeCase("Echo_" + twoDigits(t) + "_" + identifier(DelayList[t]) + "_" +
-                              identifier(DelaySyncList[sync]),
-                          rateAt(i + 1), blocksAt(i), 65536);
+        Case c =
+            makeCase("Echo_" + twoDigits(t) + "_" + identifier(DelayList[t]) + "_" + identifier(DelaySyncList[sync]),
+                     rateAt(i + 1), blocksAt(i), 65536);
         c.settings = {{kDelayType, entry(t)}, {kDelaySync, entry(sync)}, {kDelaySend, 0.5f}};
         c.sweeps = {{kDryWet, 0.5f, 0.9f}, {kDelaySend, 0.4f, 0.7f}};
         cases.push_back(c);
@@ -122,10 +122,10 @@ std::vector<Case> lfo2Cases() {
         Case c = makeCase("Lfo2_" + twoDigits(d) + "_" + identifier(LFO2DestList[d]) + "_" +
                               identifier(LFOShapeList[shape]) + "_sync_" + identifier(LFOSyncList[sync]),
                           rateAt(i), blocksAt(i + 3), 24576);
-        c.settings = {{kLfo2Dest, entry(d)},       {kLfo2Shape, entry(shape)}, {kLfo2Sync, entry(sync)},
-                      {kLfo2Send, sends[i % 4]},   {kLfo2f, 0.3f},             {kFilterType2, entry(17)},
-                      {kRouting, entry(4)},        {kDistType, entry(1)},      {kDelaySend, 0.3f},
-                      {kDelaySync, entry(9)}};
+        c.settings = {
+            {kLfo2Dest, entry(d)}, {kLfo2Shape, entry(shape)}, {kLfo2Sync, entry(sync)}, {kLfo2Send, sends[i % 4]},
+            {kLfo2f, 0.3f},        {kFilterType2, entry(17)},  {kRouting, entry(4)},     {kDistType, entry(1)},
+            {kDelaySend, 0.3f},    {kDelaySync, entry(9)}};
         c.sweeps = {{kLfo2f, 0.25f, 0.45f}};
         cases.push_back(c);
     }
@@ -145,9 +145,10 @@ std::vector<Case> stepCases() {
         Case c = makeCase("Step_" + twoDigits(s) + "_" + identifier(StepShapeList[s]) + "_" +
                               identifier(LFOStepDestList[dest]) + "_sync_" + identifier(StepSyncList[sync]),
                           rateAt(i + 2), blocksAt(i + 1), 32768);
-        c.settings = {{kStepShape, entry(s)}, {kStepDest, entry(dest)},    {kStepSync, entry(sync)},
-                      {kStepSend, s % 3 == 0 ? 0.2f : 0.85f},             {kDistType, entry(2)},
-                      {kDelaySend, 0.25f},    {kDelaySync, entry(10)},     {kRouting, entry(3)}};
+        c.settings = {{kStepShape, entry(s)},   {kStepDest, entry(dest)},
+                      {kStepSync, entry(sync)}, {kStepSend, s % 3 == 0 ? 0.2f : 0.85f},
+                      {kDistType, entry(2)},    {kDelaySend, 0.25f},
+                      {kDelaySync, entry(10)},  {kRouting, entry(3)}};
         for (int32_t k = 0; k < kNumSteps; ++k)
             c.settings.emplace_back(kStep1 + k, ((k * (s + 1) + k / 3) % 3) != 0 ? 1.0f : 0.0f);
         cases.push_back(c);
@@ -167,9 +168,9 @@ std::vector<Case> envelopeCases() {
         const auto i = static_cast<size_t>(d);
         const std::string dest = EnvDestList[d][0] != 0 ? identifier(EnvDestList[d]) : "empty";
         Case c = makeCase("Env_" + twoDigits(d) + "_" + dest, rateAt(i), blocksAt(i + 4), 16384);
-        c.settings = {{kEnvDest, entry(d)},        {kEnvTime, times[i % 3]}, {kEnvSend, sends[i % 3]},
-                      {kDistType, entry(1 + d % 11)}, {kDelaySend, 0.3f},    {kDelaySync, entry(11)},
-                      {kLfo2Dest, entry(1)},       {kLfo2Send, 0.7f},        {kRouting, entry(5)}};
+        c.settings = {{kEnvDest, entry(d)},           {kEnvTime, times[i % 3]}, {kEnvSend, sends[i % 3]},
+                      {kDistType, entry(1 + d % 11)}, {kDelaySend, 0.3f},       {kDelaySync, entry(11)},
+                      {kLfo2Dest, entry(1)},          {kLfo2Send, 0.7f},        {kRouting, entry(5)}};
         c.sweeps = {{kEnvTime, times[i % 3], 0.5f}};
         cases.push_back(c);
     }
@@ -192,10 +193,9 @@ std::vector<Case> blockCases() {
                 pattern += std::to_string(size);
             }
             Case c = makeCase("Blocks_" + rate + pattern, kRates[r], kBlockPatterns[b], 12288);
-            c.settings = {{kLfo2Dest, entry(3)},  {kLfo2Send, 0.75f},       {kStepDest, entry(9)},
-                          {kStepSend, 0.8f},      {kEnvDest, entry(5)},     {kEnvSend, 0.7f},
-                          {kDelaySend, 0.3f},     {kDelaySync, entry(11)},  {kDelayType, entry(1)},
-                          {kDistType, entry(1)},  {kRouting, entry(3)}};
+            c.settings = {{kLfo2Dest, entry(3)},  {kLfo2Send, 0.75f},    {kStepDest, entry(9)}, {kStepSend, 0.8f},
+                          {kEnvDest, entry(5)},   {kEnvSend, 0.7f},      {kDelaySend, 0.3f},    {kDelaySync, entry(11)},
+                          {kDelayType, entry(1)}, {kDistType, entry(1)}, {kRouting, entry(3)}};
             c.sweeps = {{kCutoff, 0.4f, 0.7f}, {kReso, 0.2f, 0.5f}, {kDrive, 0.4f, 0.6f}};
             cases.push_back(c);
         }
@@ -230,12 +230,11 @@ TEST(SoundDigestFile, EveryRecordedDigestNamesACase) {
     ASSERT_TRUE(file.error.empty()) << file.error;
     std::set<std::string> names;
     for (const Area& area : areas())
-        for (const Case& c : area.cases())
-            EXPECT_TRUE(names.insert(c.name).second) << "two cases are named " << c.name;
+        for (const Case& c : area.cases()) EXPECT_TRUE(names.insert(c.name).second) << "two cases are named " << c.name;
     EXPECT_FALSE(names.empty());
     for (const auto& [name, value] : file.digests)
-        EXPECT_TRUE(names.count(name) == 1) << CORDANE_DIGEST_FILE << " holds " << name << " " << value
-                                            << ", which is no case; regenerate the digests";
+        EXPECT_TRUE(names.count(name) == 1)
+            << CORDANE_DIGEST_FILE << " holds " << name << " " << value << ", which is no case; regenerate the digests";
 }
 
 }  // namespace digest

@@ -28,9 +28,9 @@ TEST_F(Notes, NoteOnSetsLevelVelocityGateAndWakes) {
     engine->stepSeq.beatPos = 3.0f;
     engine->lfo1 = {1.0, 2.0f, 0.5f, 0.25f, 0.75f};
     engine->lfo2 = {1.0, 2.0f, 0.5f, 0.25f, 0.75f};
-    engine->setParameter(kLfo1Sync, 0.0f);    // "none": LFO1 runs free
-    engine->setParameter(kLfo2Sync, 0.04f);   // "16": tempo-synced
-    send(*engine, 0x93, 60, 100);             // any channel
+    engine->setParameter(kLfo1Sync, 0.0f);  // "none": LFO1 runs free
+    engine->setParameter(kLfo2Sync, 0.04f);  // "16": tempo-synced
+    send(*engine, 0x93, 60, 100);  // any channel
     EXPECT_EQ(engine->oscillators.noteLevel[60], 100.0f / 2048.0f);
     EXPECT_EQ(engine->lastVelocity, 100.0f / 128.0f);
     EXPECT_FALSE(engine->asleep);

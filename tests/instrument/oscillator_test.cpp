@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <algorithm>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/OscillatorBank.h"
 #include "engine/RoadTestSupport.h"
@@ -146,8 +146,8 @@ TEST_F(Oscillator, BothOscillatorsOnBothInputsGiveTheSumTwice) {
 
 struct ShapeCase {
     const char* name;
-    float value;      // LFO1shape
-    float bound;      // |sample| / level never exceeds this
+    float value;  // LFO1shape
+    float bound;  // |sample| / level never exceeds this
     bool smoothed;
 };
 

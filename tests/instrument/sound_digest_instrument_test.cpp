@@ -26,13 +26,11 @@ constexpr uint8_t kPitchBend = 0xE0;
 std::vector<MidiAt> phrase(int64_t frames) {
     const int64_t q = frames / 16;
     return {
-        {0, kNoteOn, 36, 110},          {0, kNoteOn, 60, 90},            {0, kNoteOn, 64, 70},
-        {2 * q, kNoteOn, 72, 127},      {3 * q, kNoteOff, 72, 0},        {3 * q, kNoteOn, 74, 60},
-        {4 * q, kPitchBend, 0, 96},     {5 * q, kPitchBend, 0, 127},     {6 * q, kPitchBend, 0, 20},
-        {7 * q, kPitchBend, 0, 0},      {8 * q, kPitchBend, 0, 64},      {8 * q, kNoteOn, 79, 100},
-        {9 * q, kNoteOn, 74, 0},        {10 * q, kNoteOff, 64, 0},       {11 * q, kNoteOn, 96, 80},
-        {12 * q, kNoteOff, 36, 0},      {12 * q, kNoteOff, 60, 0},       {13 * q, kNoteOff, 79, 0},
-        {13 * q, kNoteOff, 96, 0},
+        {0, kNoteOn, 36, 110},      {0, kNoteOn, 60, 90},      {0, kNoteOn, 64, 70},       {2 * q, kNoteOn, 72, 127},
+        {3 * q, kNoteOff, 72, 0},   {3 * q, kNoteOn, 74, 60},  {4 * q, kPitchBend, 0, 96}, {5 * q, kPitchBend, 0, 127},
+        {6 * q, kPitchBend, 0, 20}, {7 * q, kPitchBend, 0, 0}, {8 * q, kPitchBend, 0, 64}, {8 * q, kNoteOn, 79, 100},
+        {9 * q, kNoteOn, 74, 0},    {10 * q, kNoteOff, 64, 0}, {11 * q, kNoteOn, 96, 80},  {12 * q, kNoteOff, 36, 0},
+        {12 * q, kNoteOff, 60, 0},  {13 * q, kNoteOff, 79, 0}, {13 * q, kNoteOff, 96, 0},
     };
 }
 
@@ -51,8 +49,10 @@ std::vector<Case> oscillatorCases() {
         Case c = makeCase(name, rates[i % 3], blocks[i % 4], 16384);
         c.settings = {{kLfo1Shape, entry(s)}, {kCutoff, 0.8f}, {kDryWet, 0.7f}};
         if (both)
-            c.settings.insert(c.settings.end(), {{kLfo2Shape, entry(other)}, {kLfo2Sync, entry(0)},
-                                                 {kLfo2Dest, entry(14)},     {kLfo2f, 0.5f},
+            c.settings.insert(c.settings.end(), {{kLfo2Shape, entry(other)},
+                                                 {kLfo2Sync, entry(0)},
+                                                 {kLfo2Dest, entry(14)},
+                                                 {kLfo2f, 0.5f},
                                                  {kLfo2Send, 0.85f}});
         c.midi = phrase(c.frames);
         cases.push_back(c);
@@ -83,18 +83,18 @@ std::vector<Case> midiCases() {
 
     // All notes off (controller 127) silences a chord; new notes follow.
     Case allOff = makeCase("Midi_all_notes_off", 48000.0f, {512}, 24576);
-    allOff.midi = {{0, kNoteOn, 40, 120},          {0, kNoteOn, 47, 120},     {0, kNoteOn, 52, 120},
-                   {8192, kController, 127, 0},    {12288, kNoteOn, 59, 90},  {20480, kNoteOff, 59, 0}};
+    allOff.midi = {{0, kNoteOn, 40, 120},       {0, kNoteOn, 47, 120},    {0, kNoteOn, 52, 120},
+                   {8192, kController, 127, 0}, {12288, kNoteOn, 59, 90}, {20480, kNoteOff, 59, 0}};
     cases.push_back(allOff);
 
     // A program change to 0 mid-phrase reloads the (explicitly set) program 0
     // values, resets the sound path and silences the notes; the notes after it
     // play with a synced LFO2 restarted by each note.
     Case program = makeCase("Midi_program_change_0", 44100.0f, {37, 512}, 32768);
-    program.settings = {{kLfo2Dest, entry(1)}, {kLfo2Sync, entry(12)}, {kLfo2Send, 0.8f},
-                        {kDelaySend, 0.35f},   {kDelaySync, entry(11)}};
-    program.midi = {{0, kNoteOn, 50, 100},       {6000, kNoteOn, 57, 100},     {12000, kProgramChange, 0, 0},
-                    {16000, kNoteOn, 62, 100},   {20000, kNoteOn, 65, 100},    {26000, kNoteOff, 62, 0},
+    program.settings = {
+        {kLfo2Dest, entry(1)}, {kLfo2Sync, entry(12)}, {kLfo2Send, 0.8f}, {kDelaySend, 0.35f}, {kDelaySync, entry(11)}};
+    program.midi = {{0, kNoteOn, 50, 100},     {6000, kNoteOn, 57, 100},  {12000, kProgramChange, 0, 0},
+                    {16000, kNoteOn, 62, 100}, {20000, kNoteOn, 65, 100}, {26000, kNoteOff, 62, 0},
                     {26000, kNoteOff, 65, 0}};
     program.sweeps = {{kCutoff, 0.5f, 0.8f}};
     cases.push_back(program);
@@ -102,8 +102,11 @@ std::vector<Case> midiCases() {
     // Host blocks of one frame: every frame its own block, events between frames.
     Case single = makeCase("Midi_single_frame_blocks_96000", 96000.0f, {1}, 6000);
     single.settings = {{kLfo2Dest, entry(5)}, {kLfo2Send, 0.8f}, {kLfo2f, 0.6f}};
-    single.midi = {{0, kNoteOn, 60, 100}, {1500, kPitchBend, 0, 100}, {3001, kNoteOn, 67, 90},
-                   {4500, kNoteOff, 60, 0}, {5999, kNoteOff, 67, 0}};
+    single.midi = {{0, kNoteOn, 60, 100},
+                   {1500, kPitchBend, 0, 100},
+                   {3001, kNoteOn, 67, 90},
+                   {4500, kNoteOff, 60, 0},
+                   {5999, kNoteOff, 67, 0}};
     single.sweeps = {{kCutoff, 0.3f, 0.7f}};
     cases.push_back(single);
 

@@ -70,7 +70,8 @@ public:
     bool hasAlpha() const { return cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32; }
 
     Rgba at(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
         uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
         uint32_t a = hasAlpha() ? p >> 24 : 255u;
         auto channel = [&](int shift) {
@@ -274,7 +275,7 @@ const PanelControl* rockerBeside(const PanelControl& menu) {
 TEST(EditorBitmaps, EachLabelIsPaintedWhereItsControlIs) {
     Picture panel(128);
     ASSERT_TRUE(panel.ok());
-    const Rgba plain{180, 186, 194, 255};    // control labels
+    const Rgba plain{180, 186, 194, 255};  // control labels
     const Rgba heading{238, 168, 68, 255};  // section headings
     int labels = 0;
     for (const PanelControl& c : kControls) {
@@ -300,8 +301,8 @@ TEST(EditorBitmaps, EachLabelIsPaintedWhereItsControlIs) {
             const double ring = c.kind == ControlKind::BigKnob ? 24.0 : c.kind == ControlKind::SmallKnob ? 15.5 : 0.0;
             top = static_cast<int>(c.y + c.h / 2.0 + ring) + 1;
         }
-        const LabelInk ink = labelInk(panel, static_cast<int>(centre) - 24, top, static_cast<int>(centre) + 24,
-                                      top + 13, colour);
+        const LabelInk ink =
+            labelInk(panel, static_cast<int>(centre) - 24, top, static_cast<int>(centre) + 24, top + 13, colour);
         EXPECT_GE(ink.count, 6);
         EXPECT_NEAR(ink.middle(), centre, 2.0);
     }

@@ -41,8 +41,9 @@ public:
             gWhy = "pipe failed";
             return;
         }
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                         "1024x768x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                         "-screen",   "0",          "1024x768x24",
+                                         "-nolisten", "tcp",        "-noreset"};
         std::vector<char*> argv = argvOf(args);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -122,9 +123,9 @@ bool run(const std::vector<std::string>& arguments) {
 
 Window createParent(Display* display, int width, int height) {
     const int screen = DefaultScreen(display);
-    Window w = XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height), 0, BlackPixel(display, screen),
-                                   WhitePixel(display, screen));
+    Window w =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, BlackPixel(display, screen), WhitePixel(display, screen));
     XMapWindow(display, w);
     XSync(display, False);
     return w;

@@ -206,8 +206,10 @@ TEST_F(ControlsTest, RockerReportsMinusPlusAndRest) {
         float pressed;
         CColor shown;
     } const cases[] = {
-        {CPoint(25, 22), -1.0f, kRed}, {CPoint(25, 38), 1.0f, kBlue},
-        {CPoint(61, 30), -1.0f, kRed}, {CPoint(69, 30), 1.0f, kBlue},
+        {CPoint(25, 22), -1.0f, kRed},
+        {CPoint(25, 38), 1.0f, kBlue},
+        {CPoint(61, 30), -1.0f, kRed},
+        {CPoint(69, 30), 1.0f, kBlue},
     };
     for (const Case& c : cases) {
         listener.reports.clear();
@@ -227,7 +229,12 @@ TEST_F(ControlsTest, MovieBitmapShowsTheImageOfItsValue) {
     struct Case {
         float value;
         long image;
-    } const cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1}, {1.0f, 1}, {1.0007f, 1}, {-3.0f, 0},
+    } const cases[] = {{0.0f, 0},
+                       {0.49f, 0},
+                       {0.5f, 1},
+                       {1.0f, 1},
+                       {1.0007f, 1},
+                       {-3.0f, 0},
                        {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         led->setValue(c.value);

@@ -185,9 +185,8 @@ TEST(Lines, AxisAlignedLinesCoverTheSpanBetweenTheirEnds) {
 
 TEST(Bitmaps, TransparentColourAndAlpha) {
     // Left half keyed green, right half red at half alpha.
-    const std::vector<unsigned char> png = kittest::makePng(10, 4, [](int x, int) {
-        return x < 5 ? CColor(0, 255, 0) : CColor(255, 0, 0, 128);
-    });
+    const std::vector<unsigned char> png =
+        kittest::makePng(10, 4, [](int x, int) { return x < 5 ? CColor(0, 255, 0) : CColor(255, 0, 0, 128); });
     auto* bitmap = new CBitmap(png.data(), png.size());
     ASSERT_TRUE(bitmap->isLoaded());
     EXPECT_EQ(bitmap->getWidth(), 10);

@@ -20,8 +20,7 @@ public:
     PluginHost& operator=(const PluginHost&) = delete;
 
     AEffect* effect() const { return effect_; }
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                      float opt = 0.0f);
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     // Common requests.
     void open(float sampleRate, int32_t blockSize);  // effOpen, rate, block size, resume
@@ -82,15 +81,14 @@ public:
 
 private:
     PluginHost() = default;
-    static intptr_t hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                 float opt);
+    static intptr_t hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
     intptr_t answer(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
     void* library_ = nullptr;
     AEffect* effect_ = nullptr;
     bool timeInfoAvailable_ = false;
     VstTimeInfo timeInfo_{};
-    double placedPpq_ = 0.0;       // ppqPos at the last placement
+    double placedPpq_ = 0.0;  // ppqPos at the last placement
     double placedSamplePos_ = 0.0;  // samplePos at the last placement
     int64_t framesSincePlaced_ = 0;  // samples played since then
     std::vector<Automation> automations_;

@@ -22,9 +22,9 @@ constexpr float kDenormalOffset = 0.000001f;
 // Linear interpolation of line `line` at `delay` samples behind write index w:
 // f L[e - 1] + (1 - f) L[e] with j = trunc(delay), f = delay - j, e = w - j.
 struct Tap {
-    float frac;     // f
+    float frac;  // f
     uint32_t near;  // e & mask
-    uint32_t far;   // (e - 1) & mask
+    uint32_t far;  // (e - 1) & mask
 };
 
 inline Tap tapAt(int32_t w, float delay) {
@@ -284,7 +284,9 @@ struct Fm {
 }  // namespace
 
 // A plain delay of D samples (no gain, no feedback).
-void calcFilterDelay(float* buffer, int32_t n, float* state) { kernel::runKernel<Comb<CombKind::Delay>>(buffer, n, state); }
+void calcFilterDelay(float* buffer, int32_t n, float* state) {
+    kernel::runKernel<Comb<CombKind::Delay>>(buffer, n, state);
+}
 void calcFilterDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Comb<CombKind::Delay>>(buffers, n, states, count);
 }

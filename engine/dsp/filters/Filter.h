@@ -31,22 +31,22 @@ using FilterKernelChannels = void (*)(float* const* buffers, int32_t n, float* c
 // produced by no design; the state routines treat 13 like the ladders and 15
 // like the state-variable class.
 enum KernelClass : int32_t {
-    kClassBiquadSerial = 0,    // calcFilterBiQuadSerial (and the parallel vowel designs)
+    kClassBiquadSerial = 0,  // calcFilterBiQuadSerial (and the parallel vowel designs)
     kClassBiquadParallel = 1,  // calcFilterBiQuadParallel
-    kClassBiquadPhaser = 2,    // calcFilterBiQuadPhaser
-    kClassSvf = 3,             // calcFilterSVF, calcFilterSVFanalog
-    kClassResonator = 4,       // calcFilterResonator
-    kClassComb2 = 5,           // calcFilterComb2Stage
-    kClassCombMulti = 6,       // calcFilterComb3Stage, calcFilterComb5Stage
-    kClassAm = 7,              // calcAM
-    kClassFm = 8,              // calcFM
-    kClassResample = 9,        // calcFilterResampling
-    kClassLadder = 10,         // calcFilterMoog4Pole
-    kClassDelay = 11,          // calcFilterDelay
-    kClassDiffuse = 12,        // calcFilterDiffuseDelay
-    kClassLadderSpare = 13,    // no kernel
-    kClassAnalogLadder = 14,   // calcFilterAnalog2
-    kClassSvfSpare = 15,       // no kernel
+    kClassBiquadPhaser = 2,  // calcFilterBiQuadPhaser
+    kClassSvf = 3,  // calcFilterSVF, calcFilterSVFanalog
+    kClassResonator = 4,  // calcFilterResonator
+    kClassComb2 = 5,  // calcFilterComb2Stage
+    kClassCombMulti = 6,  // calcFilterComb3Stage, calcFilterComb5Stage
+    kClassAm = 7,  // calcAM
+    kClassFm = 8,  // calcFM
+    kClassResample = 9,  // calcFilterResampling
+    kClassLadder = 10,  // calcFilterMoog4Pole
+    kClassDelay = 11,  // calcFilterDelay
+    kClassDiffuse = 12,  // calcFilterDiffuseDelay
+    kClassLadderSpare = 13,  // no kernel
+    kClassAnalogLadder = 14,  // calcFilterAnalog2
+    kClassSvfSpare = 15,  // no kernel
 };
 
 // The bypass kernel: leaves the buffer unchanged.

@@ -187,15 +187,16 @@ bool filterStateFinite(const float* state, int32_t from, int32_t n) {
         case kClassLadderSpare:
             return slotsFinite(state, kStateFirst, ladder::kStateLast);
         case kClassAnalogLadder:
-            return slotsFinite(state, kStateFirst, ladder::kStateLast) && slotsFinite(state, ladder::kNoise, ladder::kNoise + 2);
+            return slotsFinite(state, kStateFirst, ladder::kStateLast) &&
+                   slotsFinite(state, ladder::kNoise, ladder::kNoise + 2);
         case kClassResonator:
         case kClassComb2:
         case kClassCombMulti:
         case kClassDelay:
             return isFinite(state[comb::kFadeCounter]) && lineFinite(state, kLine, from, n + 1);
         case kClassFm:
-            return slotsFinite(state, fm::kPhase, fm::kPreviousDepth) && slotsFinite(state, fm::kFeedLow, fm::kFeedHigh) &&
-                   lineFinite(state, kLine, from, n + 1);
+            return slotsFinite(state, fm::kPhase, fm::kPreviousDepth) &&
+                   slotsFinite(state, fm::kFeedLow, fm::kFeedHigh) && lineFinite(state, kLine, from, n + 1);
         case kClassDiffuse:
             return isFinite(state[diffuse::kDampState]) && lineFinite(state, kDiffuseLine, from, n + 1);
         default:

@@ -92,8 +92,8 @@ TEST_F(X11FrameTest, VerticalDragTurnsKnobInLinearMode) {
     frame->addView(knob);
     frame->idle();
     const std::string child = std::to_string(frame->getSystemWindowId());
-    ASSERT_TRUE(xdotool({"mousemove", "--window", child, "120", "40", "mousedown", "1", "mousemove", "--window",
-                         child, "120", "30", "mousemove", "--window", child, "120", "20", "mouseup", "1"}));
+    ASSERT_TRUE(xdotool({"mousemove", "--window", child, "120", "40", "mousedown", "1", "mousemove", "--window", child,
+                         "120", "30", "mousemove", "--window", child, "120", "20", "mouseup", "1"}));
     ASSERT_TRUE(pump(frame, [&] { return editor.gestures.size() == 2; }));
     // 20 pixels up of the 200 that span the range.
     EXPECT_NEAR(knob->getValue(), 0.6f, 1e-5f);
