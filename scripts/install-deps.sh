@@ -8,7 +8,7 @@ packages=(
   libcairo2-dev libx11-dev libfontconfig-dev fonts-urw-base35
   libsndfile1-dev
   xvfb xauth xdotool
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite, first in a release build,
-# then under AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# Checks the sources' format, builds everything and runs the whole test suite,
+# first in a release build, then under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then the
 # editor-versus-audio-thread tests under ThreadSanitizer, and the readers of
 # outside data under libFuzzer for a bounded time. The presets treat warnings
 # as errors, and the X11 tests fail rather than skip when Xvfb or xdotool is
@@ -9,6 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+
+# The sources as .clang-format states, before anything is built.
+echo "=== format ==="
+scripts/check-format.sh
 
 export CORDANE_REQUIRE_X11=1
 
