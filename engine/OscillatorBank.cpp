@@ -151,34 +151,52 @@ struct VoiceLanes {
     Lanes g, q, drift, p, prev, state;
 };
 
-// One sub-step of every lane: the value each voice adds, its phase and state
-// moved on, as play<kShape, true> does for one voice.
+// A phase moved on by its step: fracBelow2 of the sum, or, where the caller
+// knows that no sum reaches 1 (kNoWrap), the sum itself, which is then the
+// same value.
+template <bool kNoWrap>
+inline Lanes advance(Lanes x, Lanes step) {
+    if constexpr (kNoWrap)
+        return x + step;
+    else
+        return below2(x + step);
+}
+
+// Whether a shape carries a second phase in its state (the pulse width's or
+// the drift of "Strings"), which moves on by the drift step.
 template <int32_t kShape>
+constexpr bool kStatePhase = kShape == dsp::kLfoPwm || kShape == dsp::kLfoStrings;
+
+// One sub-step of every lane: the value each voice adds, its phase and state
+// moved on, as play<kShape> does for one voice. With kNoWrap no phase of the
+// step wraps (see playLanes).
+template <int32_t kShape, bool kNoWrap>
 inline Lanes stepLanes(VoiceLanes& v, float decay) {
     if constexpr (kShape == dsp::kLfoTri || kShape == dsp::kLfoTri90) {
         const Lanes out = v.g * (triangle(v.p) - 0.5f);
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoSawUp || kShape == dsp::kLfoSawDown) {
         const Lanes out = v.g * (v.p - 0.5f);
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoSin || kShape == dsp::kLfoCos) {
         const Lanes out = v.g * sineOfPhase(v.p);
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoSquare) {
         const Lanes out = v.p <= 0.5f ? v.g : -v.g;
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoImpulse) {
-        v.p = below2(v.p + v.q);
-        v.state = v.p < v.prev ? dsp::broadcast(2.0f) : v.state;
+        v.p = advance<kNoWrap>(v.p, v.q);
+        // Without a wrap the phase never falls below the previous one.
+        if constexpr (!kNoWrap) v.state = v.p < v.prev ? dsp::broadcast(2.0f) : v.state;
         v.state = v.state * decay;
         v.prev = v.p;
         return v.g * v.state;
     } else if constexpr (kShape == dsp::kLfoPwm) {
-        v.state = below2(v.state + v.drift);
+        v.state = advance<kNoWrap>(v.state, v.drift);
         const Lanes tri = triangle(v.state);
         // The comparison in double precision, two lanes at a time.
         auto inside = [](HalfWide t, HalfWide x) { return (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t); };
@@ -187,28 +205,55 @@ inline Lanes stepLanes(VoiceLanes& v, float decay) {
         const LaneMask mask = {static_cast<int32_t>(low[0]), static_cast<int32_t>(low[1]),
                                static_cast<int32_t>(high[0]), static_cast<int32_t>(high[1])};
         const Lanes out = mask != 0 ? v.g : -v.g;
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoLayer) {
         const Lanes out = v.g * (((v.p + below2(2.0f * v.p)) + below4(4.0f * v.p)) - 1.5f);
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoStrings) {
-        v.state = below2(v.state + v.drift);
+        v.state = advance<kNoWrap>(v.state, v.drift);
         const Lanes out = v.g * (((v.p + below2(v.p + v.state)) + below4(v.p + 2.0f * v.state)) - 1.5f);
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else {
         static_assert(kShape == dsp::kLfoOrgan);
         const Lanes sine = v.g * sineOfPhase(v.p);
-        v.p = below2(v.p + v.q);
+        v.p = advance<kNoWrap>(v.p, v.q);
         return sine > 0.0f ? sine : Lanes{};
     }
 }
 
+// How many sub-steps every lane's phase x in [0, 1) can move on by its step
+// in [0, 1) without a wrap, at least (0..limit). Each single-precision sum
+// lies within 2^-25 of the real one, so after j steps the phase is at most
+// x + j (step + 2^-25); while that stays at or below 1 - 2^-24, every sum
+// of the j steps rounds below 1.
+inline int32_t stepsWithoutWrap(Lanes x, Lanes step, int32_t limit) {
+    double least = static_cast<double>(limit);
+    for (int32_t k = 0; k < kLanes; ++k) {
+        const double room = (1.0 - 0x1p-24) - static_cast<double>(x[k]);
+        const double steps = room / (static_cast<double>(step[k]) + 0x1p-25) - 1.0;
+        if (steps < least) least = steps;
+    }
+    return least > 0.0 ? static_cast<int32_t>(least) : 0;
+}
+
+// One sample of a run: kSteps sub-steps of every lane, the voices' values
+// added in note order, each voice's sub-steps in their order.
+template <int32_t kShape, int32_t kSteps, bool kNoWrap>
+inline float playSample(VoiceLanes& v, float acc, int32_t size, float decay) {
+    Lanes out[kSteps];
+    for (int32_t k = 0; k < kSteps; ++k) out[k] = stepLanes<kShape, kNoWrap>(v, decay);
+    for (int32_t lane = 0; lane < size; ++lane)
+        for (int32_t k = 0; k < kSteps; ++k) acc += out[k][lane];
+    return acc;
+}
+
 // A run of `size` (1..4) voices with `kSteps` sub-steps each, all in range,
-// in the lanes of one vector. Per sample the voices' values are added in note
-// order, each voice's sub-steps in their order.
+// in the lanes of one vector. The piece plays in stretches: as many samples
+// as no phase of any lane can wrap in play with plain sums (stepsWithoutWrap),
+// then one sample with the wraps, and so on; both give the same values.
 template <int32_t kShape, int32_t kSteps>
 void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
     VoiceLanes v{};
@@ -220,13 +265,19 @@ void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) 
         v.prev[k] = run[k].prev;
         v.state[k] = run[k].state;
     }
-    for (int32_t i = 0; i < n; ++i) {
-        Lanes out[kSteps];
-        for (int32_t k = 0; k < kSteps; ++k) out[k] = stepLanes<kShape>(v, decay);
-        float acc = buffer[i];
-        for (int32_t lane = 0; lane < size; ++lane)
-            for (int32_t k = 0; k < kSteps; ++k) acc += out[k][lane];
-        buffer[i] = acc;
+    for (int32_t i = 0; i < n;) {
+        int32_t plain = stepsWithoutWrap(v.p, v.q, (n - i) * kSteps);
+        if constexpr (kStatePhase<kShape>) plain = std::min(plain, stepsWithoutWrap(v.state, v.drift, plain));
+        // An impulse fires when its phase falls below the previous one, which
+        // a sum without a wrap cannot do once the previous phase is the current one.
+        if constexpr (kShape == dsp::kLfoImpulse)
+            if (dsp::anyLane(v.prev > v.p)) plain = 0;
+        for (const int32_t end = i + plain / kSteps; i < end; ++i)
+            buffer[i] = playSample<kShape, kSteps, true>(v, buffer[i], size, decay);
+        if (i < n) {
+            buffer[i] = playSample<kShape, kSteps, false>(v, buffer[i], size, decay);
+            ++i;
+        }
     }
     for (int32_t k = 0; k < size; ++k) {
         run[k].p = v.p[k];
