@@ -18,8 +18,9 @@
 // (bench/profile.sh runs callgrind on each): effect0, instrument0, and the
 // heavy patch with eight notes as heavy-reverb (both filters "Reverb big1"),
 // heavy-strings (both oscillators "Strings", no filter), heavy-randsine (both
-// oscillators "Rand Sine" over "Reverb big1") and heavy-effect (the effect,
-// both filters "Reverb big1").
+// oscillators "Rand Sine" over "Reverb big1"), heavy-pwm (both oscillators
+// "PWM" over "Reverb big1") and heavy-effect (the effect, both filters
+// "Reverb big1").
 //
 // Rounds are interleaved (every case of a section once per round, in an
 // order that turns from round to round) and each figure is the median over
@@ -396,6 +397,9 @@ bool profileCase(const Options& o, const std::string& name, Setting* s) {
     } else if (name == "heavy-randsine") {
         *s = heavy(o, true, kReverbBig1);
         set(*s, {{kLfo1Shape, entry(8)}, {kLfo2Shape, entry(8)}});
+    } else if (name == "heavy-pwm") {
+        *s = heavy(o, true, kReverbBig1);
+        set(*s, {{kLfo1Shape, entry(11)}, {kLfo2Shape, entry(11)}});
     } else
         return false;
     s->label = name;
@@ -408,7 +412,8 @@ int usage() {
                  "                     [--worst N] [--only SECTION[,SECTION...]] [--profile CASE]\n"
                  "                     [--instrument SO] [--effect SO] [--amsynth SO] [--gigaverb SO]\n"
                  "sections: goals, worst, programs, create, idle\n"
-                 "profile cases: effect0, instrument0, heavy-reverb, heavy-strings, heavy-randsine, heavy-effect\n");
+                 "profile cases: effect0, instrument0, heavy-reverb, heavy-strings, heavy-randsine, heavy-pwm,\n"
+                 "               heavy-effect\n");
     return 2;
 }
 
