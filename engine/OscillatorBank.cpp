@@ -17,6 +17,7 @@
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Lanes.h"
 #include "engine/dsp/Lfo.h"
+#include "engine/dsp/LibrarySine.h"
 
 namespace {
 
@@ -466,15 +467,23 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
                 const float g = A * S;
                 int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
                 const bool inRange = unit(p) && unit(inc);
-                for (int32_t i = 0; i < n; ++i) {
-                    p = inRange ? dsp::fracBelow2(p + inc) : dsp::frac(p + inc);
-                    if (p < prev) {
-                        seed = dsp::lcgNext(seed);
-                        state = static_cast<float>(seed) * 2.33e-10f;
-                        cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
+                // In runs: the angles first, then their sines at once, then the sums.
+                constexpr int32_t kRun = 64;
+                float sine[kRun];
+                for (int32_t start = 0; start < n; start += kRun) {
+                    const int32_t length = std::min(kRun, n - start);
+                    for (int32_t i = 0; i < length; ++i) {
+                        p = inRange ? dsp::fracBelow2(p + inc) : dsp::frac(p + inc);
+                        if (p < prev) {
+                            seed = dsp::lcgNext(seed);
+                            state = static_cast<float>(seed) * 2.33e-10f;
+                            cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
+                        }
+                        sine[i] = static_cast<float>(cycles) * p * 6.28318f;
+                        prev = p;
                     }
-                    buffer[i] += g * std::sin(static_cast<float>(cycles) * p * 6.28318f);
-                    prev = p;
+                    dsp::librarySines(sine, sine, length);
+                    for (int32_t i = 0; i < length; ++i) buffer[start + i] += g * sine[i];
                 }
                 break;
             }
