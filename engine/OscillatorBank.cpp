@@ -134,8 +134,8 @@ void playTogether(float* buffer, int32_t n, Voice* voices, float decay, std::ind
 using dsp::kLanes;
 using dsp::LaneMask;
 using dsp::Lanes;
-using HalfWide = double __attribute__((vector_size(16)));
-using HalfMask = int64_t __attribute__((vector_size(16)));
+using Wide = double __attribute__((vector_size(32)));
+using WideMask = int64_t __attribute__((vector_size(32)));
 
 inline Lanes below2(Lanes x) { return dsp::fracBelow2(x); }
 inline Lanes below4(Lanes x) { return dsp::fracBelow4(x); }
@@ -199,12 +199,12 @@ inline Lanes stepLanes(VoiceLanes& v, float decay) {
     } else if constexpr (kShape == dsp::kLfoPwm) {
         v.state = advance<kNoWrap>(v.state, v.drift);
         const Lanes tri = triangle(v.state);
-        // The comparison in double precision, two lanes at a time.
-        auto inside = [](HalfWide t, HalfWide x) { return (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t); };
-        const HalfMask low = inside(HalfWide{tri[0], tri[1]}, HalfWide{v.p[0], v.p[1]});
-        const HalfMask high = inside(HalfWide{tri[2], tri[3]}, HalfWide{v.p[2], v.p[3]});
-        const LaneMask mask = {static_cast<int32_t>(low[0]), static_cast<int32_t>(low[1]),
-                               static_cast<int32_t>(high[0]), static_cast<int32_t>(high[1])};
+        // The comparison in double precision, every lane widened (in one
+        // vector where the processor has 256-bit lanes, else two at a time).
+        const Wide t = __builtin_convertvector(tri, Wide);
+        const Wide x = __builtin_convertvector(v.p, Wide);
+        const WideMask inside = (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t);
+        const LaneMask mask = __builtin_convertvector(inside, LaneMask);
         const Lanes out = mask != 0 ? v.g : -v.g;
         v.p = advance<kNoWrap>(v.p, v.q);
         return out;
@@ -256,7 +256,8 @@ inline float playSample(VoiceLanes& v, float acc, int32_t size, float decay) {
 // as no phase of any lane can wrap in play with plain sums (stepsWithoutWrap),
 // then one sample with the wraps, and so on; both give the same values.
 template <int32_t kShape, int32_t kSteps>
-void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
+__attribute__((always_inline)) inline void playLanesIn(float* buffer, int32_t n, Voice* run, int32_t size,
+                                                       float decay) {
     VoiceLanes v{};
     for (int32_t k = 0; k < size; ++k) {
         v.g[k] = run[k].g;
@@ -286,6 +287,39 @@ void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) 
         run[k].state = v.state[k];
     }
 }
+
+// playLanesIn built twice: for every x86-64 processor, and for those with
+// AVX2, whose three-operand forms and 256-bit lanes run the same IEEE
+// operations (no fused ones: contraction stays off) in fewer instructions.
+template <int32_t kShape, int32_t kSteps>
+void playLanesBase(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
+    playLanesIn<kShape, kSteps>(buffer, n, run, size, decay);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <int32_t kShape, int32_t kSteps>
+__attribute__((target("avx2"))) void playLanesWide(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
+    playLanesIn<kShape, kSteps>(buffer, n, run, size, decay);
+}
+
+const bool kWideLanes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+template <int32_t kShape, int32_t kSteps>
+void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
+    if (kWideLanes)
+        playLanesWide<kShape, kSteps>(buffer, n, run, size, decay);
+    else
+        playLanesBase<kShape, kSteps>(buffer, n, run, size, decay);
+}
+#else
+template <int32_t kShape, int32_t kSteps>
+void playLanes(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
+    playLanesBase<kShape, kSteps>(buffer, n, run, size, decay);
+}
+#endif
 
 // The voices of a shape without noise, in runs of up to four consecutive
 // voices with one sub-step count: in vector lanes when the whole run is in
