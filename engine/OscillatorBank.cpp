@@ -499,22 +499,35 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
             case dsp::kLfoRandSine: {
                 // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
                 const float g = A * S;
-                int32_t cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
+                float cycles = static_cast<float>(dsp::truncToInt32(15.0f * (state * state) + 5.712385f));
                 const bool inRange = unit(p) && unit(inc);
                 // In runs: the angles first, then their sines at once, then the sums.
                 constexpr int32_t kRun = 64;
                 float sine[kRun];
                 for (int32_t start = 0; start < n; start += kRun) {
                     const int32_t length = std::min(kRun, n - start);
-                    for (int32_t i = 0; i < length; ++i) {
+                    for (int32_t i = 0; i < length;) {
+                        // In range, and once the previous phase is no more than
+                        // the phase, the samples before the next wrap take the
+                        // plain sum and draw nothing (see stepsWithoutWrap).
+                        if (inRange && !(prev > p)) {
+                            const int32_t plain = stepsWithoutWrap(dsp::broadcast(p), dsp::broadcast(inc), length - i);
+                            for (const int32_t end = i + plain; i < end; ++i) {
+                                p = p + inc;
+                                sine[i] = cycles * p * 6.28318f;
+                            }
+                            prev = plain > 0 ? p : prev;
+                            if (i == length) break;
+                        }
                         p = inRange ? dsp::fracBelow2(p + inc) : dsp::frac(p + inc);
                         if (p < prev) {
                             seed = dsp::lcgNext(seed);
                             state = static_cast<float>(seed) * 2.33e-10f;
-                            cycles = dsp::truncToInt32(15.0f * (state * state) + 5.712385f);
+                            cycles = static_cast<float>(dsp::truncToInt32(15.0f * (state * state) + 5.712385f));
                         }
-                        sine[i] = static_cast<float>(cycles) * p * 6.28318f;
+                        sine[i] = cycles * p * 6.28318f;
                         prev = p;
+                        ++i;
                     }
                     dsp::librarySines(sine, sine, length);
                     for (int32_t i = 0; i < length; ++i) buffer[start + i] += g * sine[i];
