@@ -18,7 +18,7 @@ cmake --build --preset release --target cordane-speed
 
 seconds=2
 cases=("$@")
-[ ${#cases[@]} -eq 0 ] && cases=(effect0 instrument0 heavy-reverb heavy-strings heavy-randsine heavy-effect)
+[ ${#cases[@]} -eq 0 ] && cases=(effect0 instrument0 heavy-reverb heavy-strings heavy-randsine heavy-pwm heavy-effect)
 mkdir -p build/profile
 for c in "${cases[@]}"; do
   out="build/profile/$c.callgrind"
