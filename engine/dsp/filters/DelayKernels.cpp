@@ -234,6 +234,13 @@ struct Fm {
     const float* wave;
     int32_t n;
     float newDepth, inv, oldDepth, increment, lpCoef, writeSlot, phase, low, band, high;
+    // While writeSlot holds a whole number of the line (it does from its first
+    // move on), it runs as the integer slot: the same positions without the
+    // round trips through float. A phase and an increment in [0, 1) keep the
+    // phase's sum below 2, where fracBelow2 is frac.
+    bool slotWhole;
+    int32_t slot;
+    bool phaseInRange;
 
     Fm(float* state, int32_t count)
         : line(state + kLine),
@@ -249,7 +256,11 @@ struct Fm {
           phase(state[fm::kPhase]),
           low(state[fm::kFeedLow]),
           band(state[fm::kFeedBand]),
-          high(state[fm::kFeedHigh]) {}
+          high(state[fm::kFeedHigh]),
+          slotWhole(writeSlot >= 0.0f && writeSlot <= static_cast<float>(kLineMask) &&
+                    writeSlot == static_cast<float>(truncToInt32(writeSlot))),
+          slot(slotWhole ? truncToInt32(writeSlot) : 0),
+          phaseInRange(phase >= 0.0f && phase < 1.0f && increment >= 0.0f && increment < 1.0f) {}
     float step(float x, int32_t i) {
         const float in = x + kDenormalOffset;
         const float depth = (static_cast<float>(n - i) * oldDepth + static_cast<float>(i) * newDepth) * inv;
@@ -261,19 +272,29 @@ struct Fm {
         const float d = (wv * depth + depth) + 1.0f;
         const int32_t k = truncToInt32(d);
         const float g = d - static_cast<float>(k);
-        const uint32_t e = lineIndex(truncToInt32(writeSlot), k);
-        const float out = (1.0f - g) * line[e] + g * line[(e - 1u) & kLineMask];
-        writeSlot = static_cast<float>(static_cast<uint32_t>(truncToInt32(writeSlot + 1.0f)) & kLineMask);
         low = low + lpCoef * band;
         high = (in - low) + band * -0.999f;
         band = high * lpCoef + band;
-        line[static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask] = low;
-        phase = frac(phase + increment);
+        float out;
+        if (slotWhole) {
+            const uint32_t e = lineIndex(slot, k);
+            out = (1.0f - g) * line[e] + g * line[(e - 1u) & kLineMask];
+            slot = static_cast<int32_t>(static_cast<uint32_t>(slot + 1) & kLineMask);
+            line[slot] = low;
+        } else {
+            const uint32_t e = lineIndex(truncToInt32(writeSlot), k);
+            out = (1.0f - g) * line[e] + g * line[(e - 1u) & kLineMask];
+            writeSlot = static_cast<float>(static_cast<uint32_t>(truncToInt32(writeSlot + 1.0f)) & kLineMask);
+            line[static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask] = low;
+            slotWhole = true;
+            slot = truncToInt32(writeSlot);
+        }
+        phase = phaseInRange ? fracBelow2(phase + increment) : frac(phase + increment);
         return out;
     }
     void store(float* state) const {
         state[fm::kPreviousDepth] = newDepth;
-        state[fm::kWriteIndex] = writeSlot;
+        state[fm::kWriteIndex] = slotWhole ? static_cast<float>(slot) : writeSlot;
         state[fm::kPhase] = phase;
         state[fm::kFeedLow] = low;
         state[fm::kFeedBand] = band;
