@@ -44,7 +44,11 @@ template <CombKind kind>
 struct Comb {
     static constexpr bool kSkipsEmpty = true;
     float* line;
-    float target, previous, invLength, feedback, gain, counter, writeSlot;
+    float target, previous, invLength, feedback, gain, counter;
+    // The write position as the first step reads it from the stored slot;
+    // every later step's is the one before plus one, around the line (the
+    // stored float is that whole number, which reads back as itself).
+    uint32_t slot;
 
     Comb(float* state, int32_t)
         : line(state + kLine),
@@ -54,10 +58,10 @@ struct Comb {
           feedback(state[comb::kFeedback]),
           gain(state[kGain]),
           counter(state[comb::kFadeCounter]),
-          writeSlot(state[comb::kWriteIndex]) {}
+          slot(static_cast<uint32_t>(truncToInt32(state[comb::kWriteIndex])) & kLineMask) {}
     float step(float x, int32_t) {
         const float in = x + kDenormalOffset;
-        const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(truncToInt32(writeSlot)) & kLineMask);
+        const int32_t w = static_cast<int32_t>(slot);
         line[w] = in;
         counter = counter + 1.0f;
         const float t = invLength * counter;
@@ -97,12 +101,13 @@ struct Comb {
             line[w] = line[w] + (y * feedback) * 0.25f;
             out = y * gain;
         }
-        writeSlot = static_cast<float>((static_cast<uint32_t>(w) + 1u) & kLineMask);
+        slot = (slot + 1u) & kLineMask;
         return out;
     }
+    // Stored only after at least one step (kSkipsEmpty).
     void store(float* state) const {
         state[comb::kFadeCounter] = counter;
-        state[comb::kWriteIndex] = writeSlot;
+        state[comb::kWriteIndex] = static_cast<float>(slot);
     }
 };
 
