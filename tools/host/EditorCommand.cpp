@@ -86,15 +86,12 @@ struct Action {
     int32_t x, y, dx, dy;
 };
 
-struct Options {
+struct Options : PlayOptions {
     std::string plugin, png, response;
     bool windowed = false;
     bool dump = false;
     int idles = kDefaultIdles;
-    int32_t program = 0;
-    std::vector<std::pair<std::string, double>> params;
     double renderSeconds = 0.0;
-    std::vector<Note> notes;
     std::vector<Action> actions;
 };
 
@@ -125,55 +122,48 @@ bool parseAction(const std::string& option, const std::string& text, Action* act
 }
 
 bool parseArguments(const Arguments& args, Options* o) {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            positional.push_back(a);
-            continue;
-        }
-        if (a == "--window") {
+    const auto takeSwitch = [&](const std::string& a) {
+        if (a == "--window")
             o->windowed = true;
-            continue;
-        }
-        if (a == "--dump") {
+        else if (a == "--dump")
             o->dump = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return fail(a + " needs a value (see --help)");
-        const std::string& v = args[++i];
+        else
+            return false;
+        return true;
+    };
+    const auto takeOption = [&](const std::string& a, const std::string& v, std::string* error) {
+        if (const Taken taken = takePlayOption(a, v, o, error); taken != Taken::No) return taken;
         if (a == "--png") {
             o->png = v;
         } else if (a == "--response") {
             o->response = v;
         } else if (a == "--idles") {
             int32_t n = 0;
-            if (!parseInteger(v, 0, kMaxIdles, &n))
-                return fail("--idles needs a count 0.." + std::to_string(kMaxIdles));
+            if (!parseInteger(v, 0, kMaxIdles, &n)) {
+                *error = "--idles needs a count 0.." + std::to_string(kMaxIdles);
+                return Taken::Refused;
+            }
             o->idles = n;
-        } else if (a == "--program") {
-            if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
-        } else if (a == "--param") {
-            std::pair<std::string, double> setting;
-            if (!parseParamSetting(v, &setting))
-                return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->params.push_back(setting);
         } else if (a == "--render") {
-            if (!parseNumber(v, &o->renderSeconds) || o->renderSeconds <= 0.0 || o->renderSeconds > kMaxRenderSeconds)
-                return fail("--render needs a length in seconds, above 0 and at most 60");
-        } else if (a == "--note") {
-            Note note{};
-            if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
-            o->notes.push_back(note);
+            if (!parseNumber(v, &o->renderSeconds) || o->renderSeconds <= 0.0 || o->renderSeconds > kMaxRenderSeconds) {
+                *error = "--render needs a length in seconds, above 0 and at most 60";
+                return Taken::Refused;
+            }
         } else if (a == "--click" || a == "--learn-click" || a == "--drag") {
             Action action{};
-            if (!parseAction(a, v, &action))
-                return fail(a + (a == "--drag" ? " needs X,Y:DX,DY" : " needs X,Y") + ", not '" + v + "'");
+            if (!parseAction(a, v, &action)) {
+                *error = a + (a == "--drag" ? " needs X,Y:DX,DY" : " needs X,Y") + ", not '" + v + "'";
+                return Taken::Refused;
+            }
             o->actions.push_back(action);
         } else {
-            return fail("unknown option " + a + " (see --help)");
+            return Taken::No;
         }
-    }
+        return Taken::Yes;
+    };
+    std::vector<std::string> positional;
+    std::string error;
+    if (!walkArguments(args, "(see --help)", takeSwitch, takeOption, &positional, &error)) return fail(error);
     if (positional.size() != 1) return fail("needs one PLUGIN.so (see --help)");
     o->plugin = positional[0];
     if (o->png.empty() && o->response.empty() && !o->dump) return fail("give --png, --response or --dump (see --help)");
@@ -292,13 +282,8 @@ int editorCommand(const Arguments& args) {
     job.blockSize = kRenderBlock;
     if (o.program >= host->effect()->numPrograms)
         return failWith(2, "--program must lie in 0.." + std::to_string(host->effect()->numPrograms - 1));
-    job.program = o.program;
-    for (const auto& [name, value] : o.params) {
-        const int32_t index = parameterIndex(*host, name);
-        if (index < 0) return failWith(2, "no parameter named '" + name + "'");
-        job.parameters.emplace_back(index, static_cast<float>(value));
-    }
-    for (const Note& n : o.notes) job.addNote(n.note, n.velocity, n.start, n.length);
+    const auto lookup = [&](const std::string& name) { return parameterIndex(*host, name); };
+    if (!setPlayOptions(o, lookup, &job, &error)) return failWith(2, error);
     job.frames = job.frameAt(o.renderSeconds);
     renderOffline(*host, job);
 
