@@ -21,13 +21,11 @@
 
 #include "Commands.h"
 #include "HostOptions.h"
+#include "HostWindow.h"
 #include "OfflineRender.h"
 #include "PluginHost.h"
 #include "engine/EditorPicture.h"
 #include "engine/EditorScript.h"
-
-// Xlib last: its macros (None, Bool, Status, ...) clash with C++ headers.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -172,38 +170,6 @@ bool parseArguments(const Arguments& args, Options* o) {
     return true;
 }
 
-// The host's own parent window on $DISPLAY: a mapped top-level window.
-struct HostWindow {
-    Display* display = nullptr;
-    Window window = 0;
-
-    bool create(int width, int height) {
-        display = XOpenDisplay(nullptr);
-        if (display == nullptr) return false;
-        const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height), 0, BlackPixel(display, screen),
-                                     BlackPixel(display, screen));
-        XStoreName(display, window, "cordane-host editor");
-        XMapWindow(display, window);
-        XSync(display, False);
-        return true;
-    }
-    // Drops the host window's own events (the editor's child window has its own connection).
-    void pump() {
-        if (display == nullptr) return;
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-        }
-    }
-    ~HostWindow() {
-        if (display == nullptr) return;
-        if (window != 0) XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-};
-
 class EditorSession {
 public:
     EditorSession(PluginHost& host, HostWindow* window, int idles) : host_(host), window_(window), idles_(idles) {}
@@ -296,11 +262,11 @@ int editorCommand(const Arguments& args) {
         return failWith(
             1, "the editor reports an empty window (" + std::to_string(width) + " x " + std::to_string(height) + ")");
 
-    HostWindow parent;
+    HostWindow parent("cordane-host editor");
     void* parentId = nullptr;
     if (o.windowed) {
         if (!parent.create(width, height)) return failWith(1, "cannot open the X display (is DISPLAY set?)");
-        parentId = reinterpret_cast<void*>(static_cast<uintptr_t>(parent.window));
+        parentId = parent.parent();
     }
     if (host->dispatch(effEditOpen, 0, 0, parentId) == 0) return failWith(1, "the editor did not open");
 
