@@ -300,12 +300,7 @@ int render(const std::vector<std::string>& args) {
 }  // namespace
 
 int auCommand(const Arguments& args) {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-    }
+    if (printHelpIfAsked(args, kHelp)) return 0;
     if (args.empty()) return failWith(2, "needs info or render (see au --help)");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "info") return info(rest);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hostoptions {
@@ -83,6 +84,16 @@ int32_t parameterIndex(PluginHost& host, const std::string& name) {
     for (int32_t i = 0; i < count; ++i)
         if (strcasecmp(host.parameterName(i).c_str(), name.c_str()) == 0) return i;
     return -1;
+}
+
+bool printHelpIfAsked(const std::vector<std::string>& args, const char* help) {
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(help, stdout);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool walkArguments(const std::vector<std::string>& args, const std::string& hint, const SwitchHandler& takeSwitch,

@@ -36,6 +36,9 @@ bool parseParamSetting(const std::string& text, std::pair<std::string, double>* 
 // The parameter NAME names: an index 0..47 or a parameter name (any case); -1 for none.
 int32_t parameterIndex(PluginHost& host, const std::string& name);
 
+// True, with `help` printed to standard output, when --help or -h is among the arguments.
+bool printHelpIfAsked(const std::vector<std::string>& args, const char* help);
+
 // What an option handler made of an option: not one of its own, taken, or
 // refused (the error says why).
 enum class Taken { No, Yes, Refused };

@@ -93,12 +93,7 @@ bool parseArguments(const Arguments& args, Options* o) {
 }  // namespace
 
 int renderCommand(const Arguments& args) {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-    }
+    if (printHelpIfAsked(args, kHelp)) return 0;
     Options o;
     if (!parseArguments(args, &o)) return 2;
 
