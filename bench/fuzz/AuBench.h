@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzCommon.h"
 #include "audiounit/OstraneEntry.h"
 #include "editor/EditorFactory.h"
 #include "platform/coreaudio/AudioUnit.h"
@@ -17,8 +18,7 @@
 
 namespace aufuzz {
 
-// Ends the run with a crash that libFuzzer reports with the input.
-[[noreturn]] inline void fail() { __builtin_trap(); }
+using fuzzcommon::fail;
 
 inline OSStatus entry(ComponentParameters* params, void* object) {
     return ostraneEntry(params, object, makeVornEditor);
