@@ -126,6 +126,12 @@ public:
     OSStatus RestoreState(CFPropertyListRef data) override;
 
     // ---- notes (music-device operations in the instrument edition) ----
+    // These override the music device's operations in the instrument edition
+    // and stand alone in the effect's, so they cannot say `override`.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
     OSStatus PrepareInstrument(MusicDeviceInstrumentID) { return noErr; }
     OSStatus ReleaseInstrument(MusicDeviceInstrumentID) { return noErr; }
     OSStatus StartNote(MusicDeviceInstrumentID, MusicDeviceGroupID, NoteInstanceID*, UInt32,
@@ -133,6 +139,9 @@ public:
         return -1;  // notes reach the engine only as MIDI
     }
     OSStatus StopNote(MusicDeviceGroupID, NoteInstanceID, UInt32) { return -1; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
     // ---- the class's own ----
     virtual Float64 GetRampUpTime() { return 0.0; }

@@ -22,8 +22,9 @@ constexpr uint8_t kAllNotesOffController = 127;
 bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
 
 // A tempo-synced LFO (any LFOSyncList entry but "none") starts its cycle again;
-// its held shape value and host position stay.
-void restartIfSynced(dsp::LfoState& lfo, float syncValue) {
+// its held shape value and host position stay. (Only the instrument's note
+// handling calls it.)
+[[maybe_unused]] void restartIfSynced(dsp::LfoState& lfo, float syncValue) {
     if (dsp::listIndex(syncValue, kListFactor5) > 0) {
         lfo.beatPos = 0.0f;
         lfo.prevPhase = 0.0f;

@@ -32,7 +32,8 @@ enum Routing : int32_t {
 size_t bytesOf(int32_t n) { return sizeof(float) * static_cast<size_t>(n); }
 
 // Copies n host samples, or writes silence where the host gave no buffer.
-void copyInput(float* to, const float* from, int32_t n) {
+// (Only the effect's sound path calls it.)
+[[maybe_unused]] void copyInput(float* to, const float* from, int32_t n) {
     if (from != nullptr)
         std::memcpy(to, from, bytesOf(n));
     else

@@ -16,16 +16,13 @@
 #include <memory>
 #include <string>
 
+#include "FuzzCommon.h"
 #include "engine/VornAudio.h"
 
 namespace enginefuzz {
 
-inline intptr_t host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? kVstVersion : 0;
-}
-
-// Ends the run with a crash that libFuzzer reports with the input.
-[[noreturn]] inline void fail() { __builtin_trap(); }
+using fuzzcommon::fail;
+using fuzzcommon::host;
 
 class Bench {
 public:

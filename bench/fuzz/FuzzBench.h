@@ -12,18 +12,15 @@
 #include <cstring>
 #include <memory>
 
+#include "FuzzCommon.h"
 #include "editor/EditorFactory.h"
 #include "editor/VornEditor.h"
 #include "engine/VornAudio.h"
 
 namespace fuzzbench {
 
-inline intptr_t host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? kVstVersion : 0;
-}
-
-// Ends the run with a crash that libFuzzer reports with the input.
-[[noreturn]] inline void fail() { __builtin_trap(); }
+using fuzzcommon::fail;
+using fuzzcommon::host;
 
 class Bench {
 public:

@@ -4,10 +4,8 @@
 
 #include <vector>
 
+#include "HostWindow.h"
 #include "SpeedHost.h"
-
-// Xlib last: its macros (None, Bool, Status, ...) clash with C++ headers.
-#include <X11/Xlib.h>
 
 namespace speed {
 
@@ -15,36 +13,6 @@ namespace {
 
 constexpr double kIdlePeriod = 0.05;  // 20 Hz
 constexpr int32_t kSettleIdles = 10;  // first drawing and the window's exposure
-
-// The host's parent window: a mapped top-level window of its own connection.
-struct ParentWindow {
-    Display* display = nullptr;
-    Window window = 0;
-
-    bool create(int width, int height) {
-        display = XOpenDisplay(nullptr);
-        if (display == nullptr) return false;
-        const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height), 0, BlackPixel(display, screen),
-                                     BlackPixel(display, screen));
-        XStoreName(display, window, "cordane-speed editor");
-        XMapWindow(display, window);
-        XSync(display, False);
-        return true;
-    }
-    void pump() {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-        }
-    }
-    ~ParentWindow() {
-        if (display == nullptr) return;
-        if (window != 0) XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-};
 
 void sleepUntil(double wall) {
     const double left = wall - wallSeconds();
@@ -68,12 +36,12 @@ IdleCost measureEditorIdle(const std::string& path, bool instrument, int32_t idl
         cost.error = "the plug-in has no editor";
         return cost;
     }
-    ParentWindow parent;
+    HostWindow parent("cordane-speed editor");
     if (!parent.create(rect->right - rect->left, rect->bottom - rect->top)) {
         cost.error = "no X display (set DISPLAY, or run under xvfb-run)";
         return cost;
     }
-    if (host->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent.window))) == 0) {
+    if (host->dispatch(effEditOpen, 0, 0, parent.parent()) == 0) {
         cost.error = "the editor did not open";
         return cost;
     }

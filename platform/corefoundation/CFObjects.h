@@ -3,7 +3,9 @@
 // that carries these stand-ins compiles the same layouts, which is what lets
 // one module release an object another one made. Not for callers.
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "platform/corefoundation/CFArray.h"
 #include "platform/corefoundation/CFBase.h"
@@ -94,5 +96,7 @@ Boolean dictionariesEqual(const __CFDictionary* a, const __CFDictionary* b);
 Boolean numbersEqual(const __CFNumber* a, const __CFNumber* b);
 CFHashCode numberHash(const __CFNumber* n);
 CFHashCode bytesHash(const void* bytes, size_t length);
+// Appends code point c as UTF-8.
+void appendUtf8(std::string& out, uint32_t c);
 
 }  // namespace cf_detail

@@ -264,30 +264,12 @@ private:
                 char* stop = nullptr;
                 const unsigned long c = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
                 if (*stop != 0 || c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-                appendCodePoint(*out, static_cast<uint32_t>(c));
+                cf_detail::appendUtf8(*out, static_cast<uint32_t>(c));
             } else {
                 return false;
             }
         }
         return true;
-    }
-
-    static void appendCodePoint(std::string& out, uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
     }
 
     // Text then the closing tag of `name`; an empty element gives "".

@@ -145,7 +145,7 @@ public:
     void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
 
 private:
-    long style;
+    [[maybe_unused]] long style;  // kept as given; an on/off button has no style of its own
 };
 
 // A button that reports max (1) when pressed and min (0) when released, both

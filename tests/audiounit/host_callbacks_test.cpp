@@ -4,12 +4,12 @@
 // The engine is reached as the unit's view reaches it (its private property).
 
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 
 #include <cstring>
 #include <string>
 
 #include "AuTestSupport.h"
+#include "support/ProcessName.h"
 
 using autest::EachProduct;
 
@@ -64,18 +64,7 @@ struct ScriptedCallbacks {
 
 constexpr int32_t kTransportBits = kVstTransportChanged | kVstTransportPlaying | kVstTransportCycleActive;
 
-// Renames the process (its main thread, on which the tests run) for a scope.
-class ProcessName {
-public:
-    explicit ProcessName(const char* name) {
-        prctl(PR_GET_NAME, saved, 0, 0, 0);
-        prctl(PR_SET_NAME, name, 0, 0, 0);
-    }
-    ~ProcessName() { prctl(PR_SET_NAME, saved, 0, 0, 0); }
-
-private:
-    char saved[32] = {};
-};
+using testsupport::ProcessName;
 
 }  // namespace
 

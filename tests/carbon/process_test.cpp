@@ -1,28 +1,17 @@
 // The process name and the resource chain.
 
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 
 #include <string>
 
 #include "corefoundation/CFTestSupport.h"
 #include "platform/carbon/Processes.h"
 #include "platform/carbon/Resources.h"
+#include "support/ProcessName.h"
 
 namespace {
 
-// Renames the process (its main thread, on which the tests run) for a scope.
-class ProcessName {
-public:
-    explicit ProcessName(const char* name) {
-        prctl(PR_GET_NAME, saved, 0, 0, 0);
-        prctl(PR_SET_NAME, name, 0, 0, 0);
-    }
-    ~ProcessName() { prctl(PR_SET_NAME, saved, 0, 0, 0); }
-
-private:
-    char saved[32] = {};
-};
+using testsupport::ProcessName;
 
 std::string currentName() {
     const ProcessSerialNumber psn{0, kCurrentProcess};

@@ -8,20 +8,11 @@
 #include <limits>
 
 #include "engine/dsp/FastMath.h"
+#include "support/Bits.h"
 
 namespace {
 
-uint64_t bitsOf(double v) {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-uint32_t bitsOf(float v) {
-    uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
+using testsupport::bitsOf;
 
 TEST(FastExp, WorkedValues) {
     struct Case {

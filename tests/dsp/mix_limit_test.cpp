@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/dsp/MixLimit.h"
+#include "support/Bits.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ using dsp::limitFive;
 // The formula as stated, in single precision.
 float formula(float m) { return 0.5f * (((std::fabs(m + 5.0f) - std::fabs(m - 5.0f)) - 5.0f) + 5.0f); }
 
-uint32_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using testsupport::bitsOf;
 
 TEST(MixLimit, LargeAndInfiniteValuesGiveFive) {
     const float inf = std::numeric_limits<float>::infinity();

@@ -35,6 +35,7 @@
 #include "editions/Edition.h"
 #include "engine/Parameters.h"
 #include "engine/VornAudio.h"
+#include "support/Bits.h"
 
 namespace digest {
 
@@ -197,11 +198,7 @@ struct Fnv1a {
     }
 };
 
-inline uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
+using testsupport::bitsOf;
 
 inline std::string hex(uint64_t value) {
     char text[24];

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/RoadTestSupport.h"
+#include "support/Bits.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int32_t kBlock = 256;
 constexpr int32_t kBlocks = 120;
 
-uint32_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using testsupport::bitsOf;
 
 // Renders two engines block by block, `before` called with each engine and
 // its number ahead of its block, and compares every output sample to the bit;

@@ -1,8 +1,5 @@
 #include "support/XvfbSupport.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +8,8 @@
 #include <cstring>
 
 #include <X11/Xutil.h>
+
+#include "support/XvfbServer.h"
 
 extern char** environ;
 
@@ -36,57 +35,29 @@ public:
             gWhy = "Xvfb is not installed";
             return;
         }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            gWhy = "pipe failed";
-            return;
+        switch (server.start()) {
+            case Start::NoPipe:
+                gWhy = "pipe failed";
+                return;
+            case Start::NotStarted:
+                gWhy = "Xvfb could not be started";
+                return;
+            case Start::NoDisplay:
+                gWhy = "Xvfb did not report its display";
+                return;
+            case Start::Started:
+                break;
         }
-        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                         "-screen",   "0",          "1024x768x24",
-                                         "-nolisten", "tcp",        "-noreset"};
-        std::vector<char*> argv = argvOf(args);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            pid = -1;
-            gWhy = "Xvfb could not be started";
-            return;
-        }
-        std::string number;
-        for (;;) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 20000) <= 0) break;
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            gWhy = "Xvfb did not report its display";
-            return;
-        }
-        const std::string display = ":" + number;
-        setenv("DISPLAY", display.c_str(), 1);
         gAvailable = true;
         gWhy.clear();
     }
     void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
-            pid = -1;
-        }
+        server.stop();
         gAvailable = false;
     }
 
 private:
-    pid_t pid = -1;
+    Server server;
 };
 
 [[maybe_unused]] testing::Environment* const gEnvironment = testing::AddGlobalTestEnvironment(new XvfbEnvironment);

@@ -2,16 +2,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace torture {
 namespace {
@@ -25,50 +17,19 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 HostDisplay::HostDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        why_ = "pipe failed";
-        return;
+    switch (xvfb_.start()) {
+        case xvfb::Start::NoPipe:
+            why_ = "pipe failed";
+            return;
+        case xvfb::Start::NotStarted:
+            why_ = "Xvfb could not be started";
+            return;
+        case xvfb::Start::NoDisplay:
+            why_ = "Xvfb did not report its display (is it installed?)";
+            return;
+        case xvfb::Start::Started:
+            break;
     }
-    // Xvfb runs with its standard streams on /dev/null, so that it never holds
-    // the pipes of whoever started this process, and it dies with the thread
-    // that started it (this one, the main thread), however the run ends.
-    const std::string fd = std::to_string(fds[1]);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        const int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-        }
-        close(fds[0]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        why_ = "Xvfb could not be started";
-        return;
-    }
-    xvfb_ = pid;
-    std::string number;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 20000) <= 0) break;
-        char c = 0;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-        number.push_back(c);
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        why_ = "Xvfb did not report its display (is it installed?)";
-        return;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         why_ = "cannot connect to Xvfb";
@@ -79,11 +40,7 @@ HostDisplay::HostDisplay() {
 
 HostDisplay::~HostDisplay() {
     if (display_ != nullptr) XCloseDisplay(asDisplay(display_));
-    if (xvfb_ > 0) {
-        kill(xvfb_, SIGTERM);
-        int status = 0;
-        waitpid(xvfb_, &status, 0);
-    }
+    xvfb_.stop();
 }
 
 unsigned long HostDisplay::createParent() {

@@ -1,12 +1,14 @@
 #pragma once
-// The torture host's X11 side: its own Xvfb (the display number chosen by
-// Xvfb through -displayfd, DISPLAY pointed at it), the host's connection, its
+// The torture host's X11 side: its own Xvfb (support/XvfbServer.h: DISPLAY
+// pointed at it, dying with the process), the host's connection, its
 // parent windows for the editors, and mouse events sent to the editor's window
 // as the server would deliver them.
 //
 // Everything here runs under the GUI lock (Instance.h).
 
 #include <string>
+
+#include "support/XvfbServer.h"
 
 namespace torture {
 
@@ -34,7 +36,7 @@ public:
 
 private:
     void* display_ = nullptr;  // Display*
-    int xvfb_ = -1;  // pid
+    xvfb::Server xvfb_;
     std::string why_;
 };
 

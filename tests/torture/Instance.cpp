@@ -12,6 +12,7 @@
 
 #include "Random.h"
 #include "engine/dsp/OutputEq.h"
+#include "support/Bits.h"
 
 namespace torture {
 namespace {
@@ -26,16 +27,8 @@ constexpr size_t kTextBuffer = 256;
 thread_local Instance* creating = nullptr;
 thread_local VstTimeInfo timeSnapshot{};
 
-uint32_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-float fromBits(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
+using testsupport::bitsOf;
+using testsupport::fromBits;
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {

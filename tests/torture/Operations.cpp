@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Random.h"
+#include "support/Bits.h"
 
 namespace torture {
 namespace {
@@ -182,16 +183,7 @@ int32_t indexOf(const char* const (&names)[N], const std::string& name) {
     return -1;
 }
 
-uint32_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-uint64_t bitsOf(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
+using testsupport::bitsOf;
 
 std::string floatField(const char* key, float f) {
     char text[80];

@@ -64,18 +64,9 @@ constexpr char kHelp[] =
     "  cordane-host au render Cordane3.so out.wav --note 48:100:0:2 --length 3 --view\n"
     "  cordane-host au render Cordane3FX.so out.wav --input in.wav --program 19 --state-out song.plist\n";
 
-struct Options {
-    std::string plugin, output, input, stateIn, stateOut;
-    int32_t program = 0;
-    bool programGiven = false;
-    std::vector<std::pair<std::string, double>> params;
-    std::vector<Note> notes;
-    std::vector<std::pair<double, PluginHost::MidiMessage>> events;
-    double rate = 0.0;
-    int32_t block = 512;
-    double tempo = 120.0, position = 0.0;
-    bool playing = true, timeInfo = true, tempoGiven = false, positionGiven = false, view = false;
-    double length = -1.0;
+struct Options : RenderOptions {
+    std::string plugin, output, stateIn, stateOut;
+    bool view = false;
 };
 
 bool fail(const std::string& message) {
@@ -89,79 +80,24 @@ int failWith(int status, const std::string& message) {
 }
 
 bool parseArguments(const std::vector<std::string>& args, Options* o) {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            positional.push_back(a);
-            continue;
-        }
-        // Switches without a value.
-        if (a == "--stopped") {
-            o->playing = false;
-            continue;
-        }
-        if (a == "--no-time-info") {
-            o->timeInfo = false;
-            continue;
-        }
-        if (a == "--view") {
-            o->view = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return fail(a + " needs a value (see au --help)");
-        const std::string& v = args[++i];
-        if (a == "--input") {
-            o->input = v;
-        } else if (a == "--state-in") {
+    const auto ownSwitch = [&](const std::string& a) {
+        if (a != "--view") return false;
+        o->view = true;
+        return true;
+    };
+    const auto ownOption = [&](const std::string& a, const std::string& v, std::string*) {
+        if (a == "--state-in")
             o->stateIn = v;
-        } else if (a == "--state-out") {
+        else if (a == "--state-out")
             o->stateOut = v;
-        } else if (a == "--program") {
-            if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
-            o->programGiven = true;
-        } else if (a == "--param") {
-            std::pair<std::string, double> setting;
-            if (!parseParamSetting(v, &setting))
-                return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->params.push_back(setting);
-        } else if (a == "--note") {
-            Note note{};
-            if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
-            o->notes.push_back(note);
-        } else if (a == "--cc") {
-            double time = 0.0;
-            PluginHost::MidiMessage m{};
-            if (!parseController(v, &time, &m)) return fail("--cc needs TIME:CONTROLLER:VALUE, not '" + v + "'");
-            o->events.emplace_back(time, m);
-        } else if (a == "--program-change") {
-            double time = 0.0;
-            PluginHost::MidiMessage m{};
-            if (!parseProgramChange(v, &time, &m)) return fail("--program-change needs TIME:PROGRAM, not '" + v + "'");
-            o->events.emplace_back(time, m);
-        } else if (a == "--rate") {
-            if (!parseNumber(v, &o->rate) || o->rate < 8000.0 || o->rate > 384000.0)
-                return fail("--rate needs a sample rate 8000..384000");
-        } else if (a == "--block") {
-            // At most the frames per slice an Audio Unit takes here.
-            if (!parseInteger(v, 1, 65536, &o->block)) return fail("--block needs a block size 1..65536");
-        } else if (a == "--tempo") {
-            if (!parseNumber(v, &o->tempo) || o->tempo < 1.0 || o->tempo > 999.0)
-                return fail("--tempo needs a tempo 1..999");
-            o->tempoGiven = true;
-        } else if (a == "--position") {
-            if (!parseNumber(v, &o->position) || std::fabs(o->position) > 1e7)
-                return fail("--position needs a song position in quarter notes, -1e7..1e7");
-            o->positionGiven = true;
-        } else if (a == "--length") {
-            if (!parseNumber(v, &o->length) || o->length <= 0.0 || o->length > 3600.0)
-                return fail("--length needs a length in seconds, above 0 and at most 3600");
-        } else {
-            return fail("unknown option " + a + " (see au --help)");
-        }
-    }
-    if (!o->timeInfo && (o->tempoGiven || o->positionGiven || !o->playing))
-        return fail("--no-time-info reports no tempo, position or transport state (see au --help)");
+        else
+            return Taken::No;
+        return Taken::Yes;
+    };
+    std::vector<std::string> positional;
+    std::string error;
+    if (!parseRenderArguments(args, "(see au --help)", ownSwitch, ownOption, o, &positional, &error))
+        return fail(error);
     if (positional.size() != 2) return fail("render needs PLUGIN.so and OUTPUT.wav (see au --help)");
     o->plugin = positional[0];
     o->output = positional[1];
@@ -331,50 +267,12 @@ int render(const std::vector<std::string>& args) {
     std::string error;
 
     AudioData input;
-    if (takesInput) {
-        if (o.input.empty()) return failWith(2, "this unit is an effect: give the signal with --input FILE.wav");
-        if (!readWav(o.input, &input, &error)) return failWith(1, error);
-        if (o.rate == 0.0) o.rate = input.sampleRate;
-        if (static_cast<int32_t>(o.rate) != input.sampleRate || o.rate != std::floor(o.rate))
-            return failWith(2, "the input runs at " + std::to_string(input.sampleRate) +
-                                   " Hz; give that --rate (nothing is resampled)");
-    } else if (!o.input.empty()) {
-        return failWith(2, "this unit is an instrument and takes no --input");
-    }
-    if (o.rate == 0.0) o.rate = 44100.0;
+    if (const int status = readRenderInput(takesInput, "unit", &o, &input, &error); status != 0)
+        return failWith(status, error);
 
     OfflineRender job;
-    job.sampleRate = o.rate;
-    job.blockSize = o.block;
-    job.program = o.program;
-    for (const auto& [name, value] : o.params) {
-        const int32_t index = parameterIndex(*unit, name);
-        if (index < 0) return failWith(2, "no parameter named '" + name + "'");
-        job.parameters.emplace_back(index, static_cast<float>(value));
-    }
-    double lastTime = 0.0;
-    for (const Note& n : o.notes) {
-        job.addNote(n.note, n.velocity, n.start, n.length);
-        lastTime = std::max(lastTime, n.start + n.length);
-    }
-    for (const auto& [time, message] : o.events) {
-        job.addControl(time, message);
-        lastTime = std::max(lastTime, time);
-    }
-    if (!o.timeInfo)
-        job.transport = OfflineRender::Transport::NoTimeInfo;
-    else if (!o.playing)
-        job.transport = OfflineRender::Transport::Stopped;
-    job.tempo = o.tempo;
-    job.position = o.position;
-    if (takesInput) job.input = &input;
-    if (o.length > 0.0)
-        job.frames = job.frameAt(o.length);
-    else if (takesInput)
-        job.frames = input.frames();
-    else
-        job.frames = job.frameAt(lastTime + 2.0);
-    if (job.frames <= 0) return failWith(2, "nothing to render: the length is 0 samples");
+    const auto lookup = [&](const std::string& name) { return parameterIndex(*unit, name); };
+    if (!fillRenderJob(o, takesInput ? &input : nullptr, lookup, &job, &error)) return failWith(2, error);
 
     const OSStatus prepared = unit->prepare(o.rate, static_cast<UInt32>(o.block));
     if (prepared != noErr) return failWith(1, "the unit refused the formats (" + std::to_string(prepared) + ")");
@@ -402,12 +300,7 @@ int render(const std::vector<std::string>& args) {
 }  // namespace
 
 int auCommand(const Arguments& args) {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-    }
+    if (printHelpIfAsked(args, kHelp)) return 0;
     if (args.empty()) return failWith(2, "needs info or render (see au --help)");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "info") return info(rest);

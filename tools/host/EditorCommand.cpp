@@ -21,13 +21,11 @@
 
 #include "Commands.h"
 #include "HostOptions.h"
+#include "HostWindow.h"
 #include "OfflineRender.h"
 #include "PluginHost.h"
 #include "engine/EditorPicture.h"
 #include "engine/EditorScript.h"
-
-// Xlib last: its macros (None, Bool, Status, ...) clash with C++ headers.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -86,15 +84,12 @@ struct Action {
     int32_t x, y, dx, dy;
 };
 
-struct Options {
+struct Options : PlayOptions {
     std::string plugin, png, response;
     bool windowed = false;
     bool dump = false;
     int idles = kDefaultIdles;
-    int32_t program = 0;
-    std::vector<std::pair<std::string, double>> params;
     double renderSeconds = 0.0;
-    std::vector<Note> notes;
     std::vector<Action> actions;
 };
 
@@ -125,55 +120,48 @@ bool parseAction(const std::string& option, const std::string& text, Action* act
 }
 
 bool parseArguments(const Arguments& args, Options* o) {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            positional.push_back(a);
-            continue;
-        }
-        if (a == "--window") {
+    const auto takeSwitch = [&](const std::string& a) {
+        if (a == "--window")
             o->windowed = true;
-            continue;
-        }
-        if (a == "--dump") {
+        else if (a == "--dump")
             o->dump = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return fail(a + " needs a value (see --help)");
-        const std::string& v = args[++i];
+        else
+            return false;
+        return true;
+    };
+    const auto takeOption = [&](const std::string& a, const std::string& v, std::string* error) {
+        if (const Taken taken = takePlayOption(a, v, o, error); taken != Taken::No) return taken;
         if (a == "--png") {
             o->png = v;
         } else if (a == "--response") {
             o->response = v;
         } else if (a == "--idles") {
             int32_t n = 0;
-            if (!parseInteger(v, 0, kMaxIdles, &n))
-                return fail("--idles needs a count 0.." + std::to_string(kMaxIdles));
+            if (!parseInteger(v, 0, kMaxIdles, &n)) {
+                *error = "--idles needs a count 0.." + std::to_string(kMaxIdles);
+                return Taken::Refused;
+            }
             o->idles = n;
-        } else if (a == "--program") {
-            if (!parseInteger(v, 0, 1 << 20, &o->program)) return fail("--program needs a program number");
-        } else if (a == "--param") {
-            std::pair<std::string, double> setting;
-            if (!parseParamSetting(v, &setting))
-                return fail("--param needs NAME=VALUE with a value 0..1, not '" + v + "'");
-            o->params.push_back(setting);
         } else if (a == "--render") {
-            if (!parseNumber(v, &o->renderSeconds) || o->renderSeconds <= 0.0 || o->renderSeconds > kMaxRenderSeconds)
-                return fail("--render needs a length in seconds, above 0 and at most 60");
-        } else if (a == "--note") {
-            Note note{};
-            if (!parseNote(v, &note)) return fail("--note needs NOTE:VELOCITY:START:LENGTH, not '" + v + "'");
-            o->notes.push_back(note);
+            if (!parseNumber(v, &o->renderSeconds) || o->renderSeconds <= 0.0 || o->renderSeconds > kMaxRenderSeconds) {
+                *error = "--render needs a length in seconds, above 0 and at most 60";
+                return Taken::Refused;
+            }
         } else if (a == "--click" || a == "--learn-click" || a == "--drag") {
             Action action{};
-            if (!parseAction(a, v, &action))
-                return fail(a + (a == "--drag" ? " needs X,Y:DX,DY" : " needs X,Y") + ", not '" + v + "'");
+            if (!parseAction(a, v, &action)) {
+                *error = a + (a == "--drag" ? " needs X,Y:DX,DY" : " needs X,Y") + ", not '" + v + "'";
+                return Taken::Refused;
+            }
             o->actions.push_back(action);
         } else {
-            return fail("unknown option " + a + " (see --help)");
+            return Taken::No;
         }
-    }
+        return Taken::Yes;
+    };
+    std::vector<std::string> positional;
+    std::string error;
+    if (!walkArguments(args, "(see --help)", takeSwitch, takeOption, &positional, &error)) return fail(error);
     if (positional.size() != 1) return fail("needs one PLUGIN.so (see --help)");
     o->plugin = positional[0];
     if (o->png.empty() && o->response.empty() && !o->dump) return fail("give --png, --response or --dump (see --help)");
@@ -181,38 +169,6 @@ bool parseArguments(const Arguments& args, Options* o) {
         return fail("--note plays during --render: give --render SECONDS");
     return true;
 }
-
-// The host's own parent window on $DISPLAY: a mapped top-level window.
-struct HostWindow {
-    Display* display = nullptr;
-    Window window = 0;
-
-    bool create(int width, int height) {
-        display = XOpenDisplay(nullptr);
-        if (display == nullptr) return false;
-        const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height), 0, BlackPixel(display, screen),
-                                     BlackPixel(display, screen));
-        XStoreName(display, window, "cordane-host editor");
-        XMapWindow(display, window);
-        XSync(display, False);
-        return true;
-    }
-    // Drops the host window's own events (the editor's child window has its own connection).
-    void pump() {
-        if (display == nullptr) return;
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-        }
-    }
-    ~HostWindow() {
-        if (display == nullptr) return;
-        if (window != 0) XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-};
 
 class EditorSession {
 public:
@@ -271,12 +227,7 @@ void dump(PluginHost& host) {
 }  // namespace
 
 int editorCommand(const Arguments& args) {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-    }
+    if (printHelpIfAsked(args, kHelp)) return 0;
     Options o;
     if (!parseArguments(args, &o)) return 2;
 
@@ -292,13 +243,8 @@ int editorCommand(const Arguments& args) {
     job.blockSize = kRenderBlock;
     if (o.program >= host->effect()->numPrograms)
         return failWith(2, "--program must lie in 0.." + std::to_string(host->effect()->numPrograms - 1));
-    job.program = o.program;
-    for (const auto& [name, value] : o.params) {
-        const int32_t index = parameterIndex(*host, name);
-        if (index < 0) return failWith(2, "no parameter named '" + name + "'");
-        job.parameters.emplace_back(index, static_cast<float>(value));
-    }
-    for (const Note& n : o.notes) job.addNote(n.note, n.velocity, n.start, n.length);
+    const auto lookup = [&](const std::string& name) { return parameterIndex(*host, name); };
+    if (!setPlayOptions(o, lookup, &job, &error)) return failWith(2, error);
     job.frames = job.frameAt(o.renderSeconds);
     renderOffline(*host, job);
 
@@ -311,11 +257,11 @@ int editorCommand(const Arguments& args) {
         return failWith(
             1, "the editor reports an empty window (" + std::to_string(width) + " x " + std::to_string(height) + ")");
 
-    HostWindow parent;
+    HostWindow parent("cordane-host editor");
     void* parentId = nullptr;
     if (o.windowed) {
         if (!parent.create(width, height)) return failWith(1, "cannot open the X display (is DISPLAY set?)");
-        parentId = reinterpret_cast<void*>(static_cast<uintptr_t>(parent.window));
+        parentId = parent.parent();
     }
     if (host->dispatch(effEditOpen, 0, 0, parentId) == 0) return failWith(1, "the editor did not open");
 

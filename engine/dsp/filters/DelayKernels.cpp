@@ -116,7 +116,6 @@ struct Comb {
 // scaled by the feedback, is taken off the sample just written. Output = sum
 // x level x gain.
 struct Diffuse {
-    static constexpr bool kSkipsEmpty = false;
     float* line;
     float damp;
     int32_t w;

@@ -17,7 +17,7 @@
 #include "PluginHost.h"
 #include "engine/Parameters.h"
 #include "resources/EditorLayout.h"
-#include "support/XvfbSupport.h"
+#include "support/HostedEditorTest.h"
 
 namespace {
 
@@ -33,43 +33,14 @@ Point centreOf(int32_t tag) {
     return {c.x + c.w / 2, c.y + c.h / 2};
 }
 
-class EditorSession : public xvfb::X11Test, public testing::WithParamInterface<const char*> {
+class EditorSession : public xvfb::HostedEditorTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        plugin = PluginHost::load(GetParam(), &error);
-        ASSERT_NE(plugin, nullptr) << error;
-        plugin->open(44100.0f, 512);
-        ERect* rect = nullptr;
-        ASSERT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 1);
-        parentWidth = rect->right - rect->left;
-        parentHeight = rect->bottom - rect->top;
-        X11Test::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, xvfb::asParent(parent)), 1);
-        idle();
-        XSync(host, False);
-        const std::vector<Window> windows = xvfb::children(host, parent);
-        ASSERT_EQ(windows.size(), 1u);
-        child = std::to_string(windows[0]);
-        opened = true;
-    }
-    void TearDown() override {
-        if (opened) plugin->dispatch(effEditClose);
-        X11Test::TearDown();
-        plugin.reset();
-    }
-
-    void idle() { plugin->dispatch(effEditIdle); }
     // A few idles, so that the window has taken in what changed.
     void settle() {
         for (int i = 0; i < 5; ++i) {
             idle();
             usleep(10000);
         }
-    }
-    bool until(const std::function<bool()>& done) {
-        return pump([this] { idle(); }, done);
     }
     // Pointer actions on the editor's window, in its own pixels.
     bool click(Point p) {
@@ -87,10 +58,6 @@ protected:
         return xdotool(args);
     }
     int32_t program() { return static_cast<int32_t>(plugin->dispatch(effGetProgram)); }
-
-    std::unique_ptr<PluginHost> plugin;
-    std::string child;
-    bool opened = false;
 };
 
 TEST_P(EditorSession, AUserPlaysThePlugInFromItsWindow) {

@@ -22,8 +22,8 @@
 #include "engine/Parameters.h"
 #include "resources/EditorLayout.h"
 #include "support/DialogStandIns.h"
+#include "support/HostedEditorTest.h"
 #include "support/TempFolder.h"
-#include "support/XvfbSupport.h"
 
 namespace {
 
@@ -45,36 +45,11 @@ void put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.at(at + i) = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
-class FileButtons : public xvfb::X11Test, public testing::WithParamInterface<const char*> {
+class FileButtons : public xvfb::HostedEditorTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok());
-        std::string error;
-        plugin = PluginHost::load(GetParam(), &error);
-        ASSERT_NE(plugin, nullptr) << error;
-        plugin->open(44100.0f, 512);
-        ERect* rect = nullptr;
-        ASSERT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 1);
-        parentWidth = rect->right - rect->left;
-        parentHeight = rect->bottom - rect->top;
-        X11Test::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, xvfb::asParent(parent)), 1);
-        plugin->dispatch(effEditIdle);
-        XSync(host, False);
-        const std::vector<Window> windows = xvfb::children(host, parent);
-        ASSERT_EQ(windows.size(), 1u);
-        child = std::to_string(windows[0]);
-        opened = true;
-    }
-    void TearDown() override {
-        if (opened) plugin->dispatch(effEditClose);
-        X11Test::TearDown();
-        plugin.reset();
-    }
-
-    bool until(const std::function<bool()>& done) {
-        return pump([this] { plugin->dispatch(effEditIdle); }, done);
+        HostedEditorTest::SetUp();
     }
     bool click(int32_t tag) {
         const panel::PanelControl& c = panel::controlByTag(tag);
@@ -85,9 +60,6 @@ protected:
     void answer(const std::string& path) { dialogtest::standIn(folder.path(), "zenity", path + "\n", 0); }
 
     testsupport::TempFolder folder{"cordane-file-buttons"};
-    std::unique_ptr<PluginHost> plugin;
-    std::string child;
-    bool opened = false;
 };
 
 TEST_P(FileButtons, BankSaveWritesWhatTheHostReadsAndBankLoadBringsAChangeIn) {

@@ -9,43 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorTestSupport.h"
-
-// Xlib last: its macros (None, Bool, ...) clash with the headers above.
-#include "support/XvfbSupport.h"
+// Xlib last (through the fixture): its macros (None, Bool, ...) clash with the headers above.
+#include "editor/x11/EditorWindowTest.h"
 
 namespace {
 
-using editortest::EditorBench;
-
 using xvfb::asParent;
 
-class EditorX11 : public xvfb::X11Test {
+class EditorX11 : public editortest::EditorWindowTest {
 protected:
-    void SetUp() override {
-        ERect* rect = nullptr;
-        ASSERT_EQ(bench.dispatch(effEditGetRect, 0, 0, &rect), 1);
-        parentWidth = rect->right;
-        parentHeight = rect->bottom;
-        X11Test::SetUp();
-    }
-    void TearDown() override {
-        bench.close();
-        X11Test::TearDown();
-    }
-
     // Runs the editor's idle (as the host does) until done() holds or a generous bound passes.
     bool pump(const std::function<bool()>& done) {
         return X11Test::pump([&] { bench.idle(); }, done);
     }
-    // The window shows what the back buffer holds at (x, y).
-    bool shows(Window child, CCoord x, CCoord y) {
-        const CColor c = bench.frame()->getPixel(x, y);
-        const unsigned long expected = (static_cast<unsigned long>(c.red) << 16) | (c.green << 8) | c.blue;
-        return xvfb::pixelOf(host, child, static_cast<int>(x), static_cast<int>(y)) == expected;
-    }
-
-    EditorBench bench;
 };
 
 TEST_F(EditorX11, OpensAsChildOfTheHostWindowAndCloseRemovesIt) {

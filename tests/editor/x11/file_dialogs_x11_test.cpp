@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorTestSupport.h"
 #include "platform/carbon/NavigationDialogs.h"
 
-// Xlib last: its macros (None, Bool, ...) clash with the headers above.
-#include "support/XvfbSupport.h"
+// Xlib last (through the fixture): its macros (None, Bool, ...) clash with the headers above.
+#include "editor/x11/EditorWindowTest.h"
 
 namespace {
-
-using editortest::EditorBench;
 
 // Dialogs that run a test's code while "the user looks at them", then cancel.
 class WaitingDialogs : public NavigationDialogs {
@@ -30,31 +27,19 @@ public:
     }
 };
 
-class FileDialogX11 : public xvfb::X11Test {
+class FileDialogX11 : public editortest::EditorWindowTest {
 protected:
     void SetUp() override {
-        ERect* rect = nullptr;
-        ASSERT_EQ(bench.dispatch(effEditGetRect, 0, 0, &rect), 1);
-        parentWidth = rect->right;
-        parentHeight = rect->bottom;
-        X11Test::SetUp();
+        EditorWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(bench.open(xvfb::asParent(parent)));
         child = bench.frame()->getSystemWindowId();
         ASSERT_TRUE(pump([&] { bench.idle(); }, [&] { return drawn(); }));
     }
-    void TearDown() override {
-        bench.close();
-        X11Test::TearDown();
-    }
-
     // The window shows what the back buffer holds at a few points.
     bool drawn() {
-        for (const CPoint p : {CPoint(300, 60), CPoint(142, 31), CPoint(20, 5), CPoint(580, 360)}) {
-            const CColor c = bench.frame()->getPixel(p.h, p.v);
-            const unsigned long expected = (static_cast<unsigned long>(c.red) << 16) | (c.green << 8) | c.blue;
-            if (xvfb::pixelOf(host, child, static_cast<int>(p.h), static_cast<int>(p.v)) != expected) return false;
-        }
+        for (const CPoint p : {CPoint(300, 60), CPoint(142, 31), CPoint(20, 5), CPoint(580, 360)})
+            if (!shows(child, p.h, p.v)) return false;
         return true;
     }
     // Another window over the editor for a moment, as the dialog's own window would be.
@@ -73,7 +58,6 @@ protected:
         usleep(50000);
     }
 
-    EditorBench bench;
     unsigned long child = 0;
 };
 
