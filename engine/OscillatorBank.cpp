@@ -204,8 +204,10 @@ inline Lanes stepLanes(VoiceLanes& v, float decay) {
         const Wide t = __builtin_convertvector(tri, Wide);
         const Wide x = __builtin_convertvector(v.p, Wide);
         const WideMask inside = (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t);
-        const LaneMask mask = __builtin_convertvector(inside, LaneMask);
-        const Lanes out = mask != 0 ? v.g : -v.g;
+        // The gain chosen in double too: a float widened, maybe negated and
+        // narrowed again is that float, exactly.
+        const Wide g = __builtin_convertvector(v.g, Wide);
+        const Lanes out = __builtin_convertvector(inside != 0 ? g : -g, Lanes);
         v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoLayer) {
