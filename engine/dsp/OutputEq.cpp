@@ -88,6 +88,15 @@ void OutputEq::BiQuad_new_LD(int32_t shelf, float gainDb, float frequency, float
 }
 
 void OutputEq::loudness(float* left, float* right, int32_t n, float sampleRate) {
+    // The states belong to the design of the rate they were made at. Run on
+    // through the design of another rate they ring far beyond what either
+    // design gives for the limited input (measured up to 16 times the two
+    // designs' bounds together, 2 times between 8 and 384 kHz), so a change of
+    // rate starts the sections from rest.
+    if (sampleRate != stateRate) {
+        clearStates();
+        stateRate = sampleRate;
+    }
     BiQuad_new_LD(0, 8.0f, 150.0f, sampleRate, 0.5f, 0);
     BiQuad_new_LD(0, 8.0f, 150.0f, sampleRate, 0.5f, 2);
     // 7000 Hz from 14000 Hz up, 0.4 x the rate below; held at 0.45 x the rate,

@@ -188,16 +188,35 @@ TEST(OutputEq, StateCarriesAcrossBlocksAndChannelsStayApart) {
     EXPECT_NE(wl, ql);
 }
 
-TEST(OutputEq, ASampleRateChangeRedesignsAtTheNextBlockAndKeepsTheState) {
-    Block eq{};
-    std::vector<float> l(64, 0.3f), r(64, 0.3f);
-    eq.loudness(l.data(), r.data(), 64, 44100.0f);
-    const float y1 = eq.block[Block::kY1];
-    eq.loudness(l.data(), r.data(), 0, 11025.0f);
-    EXPECT_EQ(eq.block[Block::kY1], y1) << "the states are not reset";
-    Block ref{};
-    ref.BiQuad_new_LD(1, 6.0f, 4410.0f, 11025.0f, 0.0f, 1);
-    expectSameCoefficients(eq, 1, ref, 1);
+TEST(OutputEq, ASampleRateChangeRedesignsAtTheNextBlockAndStartsFromRest) {
+    // Loud blocks at one rate, then the same input at another: from the change
+    // on the output is that of an EQ that only ever ran at the new rate (the
+    // old design's states would ring through the new one, at 2 to 16 times the
+    // bound of either design).
+    struct Change {
+        float from, to;
+    };
+    for (const Change c : {Change{44100.0f, 11025.0f}, Change{8000.0f, 384000.0f}, Change{1200.0f, 96000.0f},
+                           Change{100.0f, 48000.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " Hz to " << c.to << " Hz");
+        Block eq{};
+        std::vector<float> l(512), r(512);
+        for (size_t i = 0; i < l.size(); ++i) {
+            l[i] = (i / 7) % 2 == 0 ? 5.0f : -5.0f;
+            r[i] = -l[i];
+        }
+        std::vector<float> loudL = l, loudR = r;
+        eq.loudness(loudL.data(), loudR.data(), 512, c.from);
+        ASSERT_NE(eq.block[Block::kY1], 0.0f);
+
+        Block fresh{};
+        std::vector<float> el = l, er = r, fl = l, fr = r;
+        eq.loudness(el.data(), er.data(), 512, c.to);
+        fresh.loudness(fl.data(), fr.data(), 512, c.to);
+        EXPECT_EQ(el, fl);
+        EXPECT_EQ(er, fr);
+        EXPECT_TRUE(sameBlock(eq, fresh));
+    }
 }
 
 TEST(OutputEq, DesignOutsideTheBlockWritesNothing) {

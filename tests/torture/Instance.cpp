@@ -47,8 +47,7 @@ bool acceptedRate(float rate) { return rate > 0.0f && rate < std::numeric_limits
 // The largest factor by which the instrument's output EQ can raise a peak at
 // this rate: the sum of the magnitudes of its impulse response, taken from the
 // EQ's own design (its response to an impulse less its response to silence,
-// which holds the offsets against denormals), and how many samples that
-// response lasts.
+// which holds the offsets against denormals).
 Instance::EqGain eqPeakGain(float rate) {
     constexpr int32_t kChunk = 4096;
     dsp::OutputEq impulse, silence;
@@ -65,13 +64,13 @@ Instance::EqGain eqPeakGain(float rate) {
         double tail = 0.0;
         for (int32_t i = 0; i < kChunk; ++i) {
             const double h = static_cast<double>(a[static_cast<size_t>(i)]) - z[static_cast<size_t>(i)];
-            if (!std::isfinite(h)) return {std::numeric_limits<double>::infinity(), 0};
+            if (!std::isfinite(h)) return {std::numeric_limits<double>::infinity()};
             sum += std::fabs(h);
             tail += std::fabs(h);
         }
-        if (chunk > 0 && tail < 1e-9) return {sum, static_cast<int64_t>(chunk + 1) * kChunk};
+        if (chunk > 0 && tail < 1e-9) return {sum};
     }
-    return {sum, static_cast<int64_t>(512) * kChunk};
+    return {sum};
 }
 
 // Input samples of one channel for the effect, from the operation's seed.
@@ -170,7 +169,6 @@ Instance::Instance(const Library& library) : library_(library) {
     dispatch(effSetBlockSize, 0, 512);
     dispatch(effMainsChanged, 0, 1);
     rateChanged();
-    settleFrames_ = 0;
 }
 
 Instance::~Instance() {
@@ -247,19 +245,14 @@ std::string Instance::takeHostFailure() {
 }
 
 // The instrument's EQ follows the output limit of 5, so its output stays
-// within 5 x the EQ's peak gain at the rate. After a change of rate the EQ's
-// state, made by the old design, rings out through the new one: until the new
-// design's impulse response has died away the bound is twice the old and the
-// new bound together.
+// within 5 x the EQ's peak gain at the rate; a change of rate starts the EQ
+// from rest, so the new rate's bound holds from its first block on.
 void Instance::rateChanged() {
     if (library_.effect()) return;
     const uint32_t key = bitsOf(sampleRate_);
     auto found = eqGains_.find(key);
     if (found == eqGains_.end()) found = eqGains_.emplace(key, eqPeakGain(sampleRate_)).first;
-    const float previous = settleFrames_ > 0 ? bound_ + carriedBound_ : bound_;
     bound_ = static_cast<float>(5.0 * found->second.peak * 1.01 + 0.001);
-    carriedBound_ = 2.0f * (previous + bound_) - bound_;
-    settleFrames_ = found->second.length;
 }
 
 std::string Instance::run(const Op& op) {
@@ -347,8 +340,7 @@ std::string Instance::process(const Op& op) {
                 return format("block of %d frames: %s buffer %s written %s its end", frames, b < 2 ? "input" : "output",
                               b % 2 == 0 ? "left" : "right", bitsOf(buffers_[b][i]) != kGuardBits ? "before" : "past");
     const char* side[2] = {"left", "right"};
-    const float bound = settleFrames_ > 0 ? bound_ + carriedBound_ : bound_;
-    settleFrames_ -= static_cast<int64_t>(n);
+    const float bound = bound_;
     for (int32_t c = 0; c < 2; ++c) {
         for (size_t i = 0; i < n; ++i) {
             const float v = outputs[c][i];

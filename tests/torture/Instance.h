@@ -51,10 +51,9 @@ private:
 class Instance {
 public:
     // The instrument's output EQ at one rate: its peak gain (the sum of the
-    // magnitudes of its impulse response) and how many samples that lasts.
+    // magnitudes of its impulse response).
     struct EqGain {
         double peak;
-        int64_t length;
     };
 
     explicit Instance(const Library& library);
@@ -102,8 +101,6 @@ private:
     float sampleRate_ = 44100.0f;
     bool suspended_ = false;
     float bound_ = 5.0f;  // largest output magnitude at the current rate
-    float carriedBound_ = 0.0f;  // allowed on top while the EQ settles after a change of rate
-    int64_t settleFrames_ = 0;
     std::map<uint32_t, EqGain> eqGains_;  // instrument: the output EQ per rate (bits)
 
     // The time record; the callback copies it under the lock.
