@@ -16,12 +16,14 @@ namespace dsp {
 inline constexpr float kMixLimit = 5.0f;
 inline constexpr float kMixLimitFormulaRange = 65536.0f;
 
+// Written as selects without a branch, so that the mix loop stays vectorised;
+// every comparison with NaN is false, so NaN passes through each select.
 inline float limitFive(float m) {
-    if (m >= kMixLimitFormulaRange) return kMixLimit;
-    if (m <= -kMixLimitFormulaRange) return -kMixLimit;
     float r = 0.5f * (((std::fabs(m + 5.0f) - std::fabs(m - 5.0f)) - 5.0f) + 5.0f);
-    if (r > kMixLimit) r = kMixLimit;
-    if (r < -kMixLimit) r = -kMixLimit;
+    r = r > kMixLimit ? kMixLimit : r;
+    r = r < -kMixLimit ? -kMixLimit : r;
+    r = m >= kMixLimitFormulaRange ? kMixLimit : r;
+    r = m <= -kMixLimitFormulaRange ? -kMixLimit : r;
     return r;
 }
 
