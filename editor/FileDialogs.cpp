@@ -40,12 +40,12 @@ private:
     }
 };
 
-// The first item of a reply's selection as a file specification.
-OSErr firstSpec(NavReplyRecord& reply, FSSpec* spec) {
+// The first item of a reply's selection as an FSSpec.
+OSErr firstPlace(NavReplyRecord& reply, FSSpec* place) {
     AEKeyword keyword = 0;
     DescType type = 0;
     Size size = 0;
-    return AEGetNthPtr(&reply.selection, 1, typeFSS, &keyword, &type, spec, sizeof *spec, &size);
+    return AEGetNthPtr(&reply.selection, 1, typeFSS, &keyword, &type, place, sizeof *place, &size);
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ int SimpleNavGetFile(char* path, char const* message, char const* title) {
     NavDialogDispose(dialog);
     if (!reply.validRecord) return -1;
 
-    FSSpec spec{};
-    const OSErr read = firstSpec(reply, &spec);
+    FSSpec place{};
+    const OSErr read = firstPlace(reply, &place);
     NavDisposeReply(&reply);
     if (read != noErr) return read;
-    return convertFSSpecToPath(path, kNavPathSize, &spec) ? 0 : kNavPathError;
+    return convertFSSpecToPath(path, kNavPathSize, &place) ? 0 : kNavPathError;
 }
 
 int SimpleNavSetFile(char* path, char const* message, char const* title, char const* defaultName) {
@@ -85,7 +85,7 @@ int SimpleNavSetFile(char* path, char const* message, char const* title, char co
         return -1;
     }
     FSSpec folder{};
-    const OSErr read = firstSpec(reply, &folder);
+    const OSErr read = firstPlace(reply, &folder);
     NavDisposeReply(&reply);
     NavDialogDispose(dialog);
     if (read != noErr) return read;
@@ -107,18 +107,18 @@ int SimpleNavSetFile(char* path, char const* message, char const* title, char co
 // A file that does not exist yet is given a path through an empty probe file
 // made for the conversion and deleted after it; an item that exists is only
 // opened for reading (or, a folder, not even that) and closed.
-bool convertFSSpecToPath(char* path, unsigned long maxLength, FSSpec* spec) {
+bool convertFSSpecToPath(char* path, unsigned long maxLength, FSSpec* place) {
     bool probe = false;
     FSIORefNum file = 0;
-    if (FSpOpenDF(spec, fsCurPerm, &file) == noErr)
+    if (FSpOpenDF(place, fsCurPerm, &file) == noErr)
         FSClose(file);
     else
-        probe = FSpCreate(spec, 0, 0, smSystemScript) == noErr;
+        probe = FSpCreate(place, 0, 0, smSystemScript) == noErr;
 
     FSRef ref{};
-    const OSErr made = FSpMakeFSRef(spec, &ref);
+    const OSErr made = FSpMakeFSRef(place, &ref);
     const UInt32 size = maxLength > UINT32_MAX ? UINT32_MAX : static_cast<UInt32>(maxLength);
     const OSStatus converted = made == noErr ? FSRefMakePath(&ref, reinterpret_cast<UInt8*>(path), size) : made;
-    if (probe) FSpDelete(spec);
+    if (probe) FSpDelete(place);
     return made == noErr && converted == noErr;
 }

@@ -22,7 +22,7 @@ int SimpleNavGetFile(char* path, char const* message, char const* title);
 // [main thread] Lets the user choose a folder and type a name; path is the
 // folder, "/" and the name.
 int SimpleNavSetFile(char* path, char const* message, char const* title, char const* defaultName);
-// [main thread] The POSIX path of a file specification, also of a file that
+// [main thread] The POSIX path of an FSSpec, also of a file that
 // does not exist yet; true when the whole path, terminator included, was
 // written into path (at most maxLength bytes), false with path untouched.
-bool convertFSSpecToPath(char* path, unsigned long maxLength, FSSpec* spec);
+bool convertFSSpecToPath(char* path, unsigned long maxLength, FSSpec* place);

@@ -29,15 +29,15 @@ SInt32 folderId(const std::string& folder) {
     return kFirstFolderId + static_cast<SInt32>(named.size() - 1);
 }
 
-// The path of a specification as a string; false for an unknown folder.
-bool specPath(const FSSpec* spec, std::string* out) {
-    if (spec == nullptr) return false;
-    const std::string name(reinterpret_cast<const char*>(spec->name + 1), spec->name[0]);
+// The path an FSSpec names, as a string; false for an unknown folder.
+bool placePath(const FSSpec* place, std::string* out) {
+    if (place == nullptr) return false;
+    const std::string name(reinterpret_cast<const char*>(place->name + 1), place->name[0]);
     std::string path;
-    if (spec->parID == fsRtParID && name.empty()) {
+    if (place->parID == fsRtParID && name.empty()) {
         path.push_back('/');
     } else {
-        const SInt32 index = spec->parID - kFirstFolderId;
+        const SInt32 index = place->parID - kFirstFolderId;
         if (index < 0 || static_cast<size_t>(index) >= folders().size()) return false;
         path = folders()[static_cast<size_t>(index)];
         if (path.back() != '/') path.push_back('/');
@@ -68,11 +68,11 @@ OSErr errorOf(int error) {
 
 }  // namespace
 
-bool specOfPath(const char* path, FSSpec* spec) {
+bool placeOfPath(const char* path, FSSpec* place) {
     if (path == nullptr || path[0] != '/') return false;
     std::string text = path;
     if (text == "/") {
-        *spec = FSSpec{kFSVolumeRefNum, fsRtParID, {0}};
+        *place = FSSpec{kFSVolumeRefNum, fsRtParID, {0}};
         return true;
     }
     if (text.back() == '/') return false;
@@ -85,20 +85,20 @@ bool specOfPath(const char* path, FSSpec* spec) {
     made.parID = folderId(folder);
     made.name[0] = static_cast<unsigned char>(name.size());
     std::memcpy(made.name + 1, name.data(), name.size());
-    *spec = made;
+    *place = made;
     return true;
 }
 
 }  // namespace carbon_detail
 
 using carbon_detail::errorOf;
-using carbon_detail::specPath;
+using carbon_detail::placePath;
 
-OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, FSIORefNum* refNum) {
+OSErr FSpOpenDF(const FSSpec* place, SInt8 permission, FSIORefNum* refNum) {
     (void)permission;
     std::string path;
     if (refNum == nullptr) return paramErr;
-    if (!specPath(spec, &path)) return dirNFErr;
+    if (!placePath(place, &path)) return dirNFErr;
     // Read only and without waiting (a fifo would block the open), whatever was asked.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errorOf(errno);
@@ -114,22 +114,22 @@ OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, FSIORefNum* refNum) {
 
 OSErr FSClose(FSIORefNum refNum) { return refNum >= 0 && close(refNum) == 0 ? noErr : ioErr; }
 
-OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag) {
+OSErr FSpCreate(const FSSpec* place, OSType creator, OSType fileType, ScriptCode scriptTag) {
     (void)creator;
     (void)fileType;
     (void)scriptTag;
     std::string path;
-    if (!specPath(spec, &path)) return dirNFErr;
-    if (spec->name[0] == 0) return bdNamErr;
+    if (!placePath(place, &path)) return dirNFErr;
+    if (place->name[0] == 0) return bdNamErr;
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return errorOf(errno);
     close(fd);
     return noErr;
 }
 
-OSErr FSpDelete(const FSSpec* spec) {
+OSErr FSpDelete(const FSSpec* place) {
     std::string path;
-    if (!specPath(spec, &path)) return dirNFErr;
+    if (!placePath(place, &path)) return dirNFErr;
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) return errorOf(errno);
     const int done = S_ISDIR(info.st_mode) ? rmdir(path.c_str()) : unlink(path.c_str());
@@ -139,7 +139,7 @@ OSErr FSpDelete(const FSSpec* spec) {
 OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef) {
     std::string path;
     if (newRef == nullptr) return paramErr;
-    if (!specPath(source, &path)) return dirNFErr;
+    if (!placePath(source, &path)) return dirNFErr;
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) == nullptr) return errorOf(errno);
     static_assert(sizeof newRef->path >= PATH_MAX);

@@ -1,6 +1,6 @@
 #pragma once
-// The File Manager's file specifications and the calls on them that the file
-// dialogs use. A specification names an item by its folder and its name,
+// The File Manager's FSSpec records and the calls on them that the file
+// dialogs use. An FSSpec names an item by its folder and its name,
 // whether or not the item exists yet: the folder is a directory ID that
 // stands for an absolute folder path (IDs are handed out per process as
 // folders are named), the name is a Pascal string. The item's path is the
@@ -50,14 +50,14 @@ struct FSRef {
 
 // Opens the file's data for reading (any permission asked for is read);
 // refuses folders with notAFileErr. Never creates or changes anything.
-OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, FSIORefNum* refNum);
+OSErr FSpOpenDF(const FSSpec* place, SInt8 permission, FSIORefNum* refNum);
 OSErr FSClose(FSIORefNum refNum);
 // Creates an empty file; dupFNErr when anything of that name exists (an
 // existing file is never truncated). Creator, type and script are kept by
 // nobody here.
-OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, ScriptCode scriptTag);
-// Deletes the file (or empty folder) the specification names.
-OSErr FSpDelete(const FSSpec* spec);
+OSErr FSpCreate(const FSSpec* place, OSType creator, OSType fileType, ScriptCode scriptTag);
+// Deletes the file (or empty folder) the FSSpec names.
+OSErr FSpDelete(const FSSpec* place);
 // The reference of an existing item; fnfErr when there is none.
 OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef);
 // The item's POSIX path with its terminator, when it fits in maxPathSize
@@ -66,9 +66,9 @@ OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 maxPathSize);
 
 namespace carbon_detail {
 
-// The specification of an absolute POSIX path (its folder must be named by
+// The FSSpec of an absolute POSIX path (its folder must be named by
 // the path, not necessarily exist); false for a relative path, a path that
 // ends in "/" other than "/" itself, or a name longer than 255 bytes.
-bool specOfPath(const char* path, FSSpec* spec);
+bool placeOfPath(const char* path, FSSpec* place);
 
 }  // namespace carbon_detail

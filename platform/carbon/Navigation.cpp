@@ -94,9 +94,9 @@ OSStatus NavDialogGetReply(NavDialogRef dialog, NavReplyRecord* reply) {
         const size_t slash = item.rfind('/');
         item = slash == std::string::npos ? std::string() : (slash == 0 ? "/" : item.substr(0, slash));
     }
-    FSSpec spec{};
-    if (carbon_detail::specOfPath(item.c_str(), &spec))
-        carbon_detail::appendItem(&reply->selection, typeFSS, &spec, sizeof spec);
+    FSSpec place{};
+    if (carbon_detail::placeOfPath(item.c_str(), &place))
+        carbon_detail::appendItem(&reply->selection, typeFSS, &place, sizeof place);
     return noErr;
 }
 

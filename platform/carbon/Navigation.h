@@ -3,7 +3,7 @@
 // open, or a folder and a name to save under. A dialog is made from creation
 // options, run (modal: the call returns when the user has closed it), and
 // read through its reply: a valid record holds the selection as a list of
-// file specifications (the chosen file; for a save dialog the chosen
+// FSSpec records (the chosen file; for a save dialog the chosen
 // folder), and a save dialog also gives the typed name. What shows the
 // dialog is the current NavigationDialogs (NavigationDialogs.h).
 // [main thread] for everything.

@@ -24,15 +24,15 @@ namespace {
 using cftest::Ref;
 using testsupport::TempFolder;
 
-std::string pathOf(const FSSpec& spec) {
+std::string pathOf(const FSSpec& place) {
     FSRef ref{};
-    if (FSpMakeFSRef(&spec, &ref) != noErr) return "<no item>";
+    if (FSpMakeFSRef(&place, &ref) != noErr) return "<no item>";
     char path[4096];
     return FSRefMakePath(&ref, reinterpret_cast<UInt8*>(path), sizeof path) == noErr ? path : "<no path>";
 }
 
-std::string nameOf(const FSSpec& spec) {
-    return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+std::string nameOf(const FSSpec& place) {
+    return std::string(reinterpret_cast<const char*>(place.name + 1), place.name[0]);
 }
 
 std::string contents(const std::string& path) {
@@ -103,16 +103,16 @@ TEST_P(NavigationReply, HoldsWhatTheDialogGave) {
     long items = -1;
     ASSERT_EQ(AECountItems(&reply.selection, &items), noErr);
     EXPECT_EQ(items, c.items);
-    FSSpec spec{};
+    FSSpec place{};
     Size size = 0;
-    const OSErr read = AEGetNthPtr(&reply.selection, 1, typeFSS, nullptr, nullptr, &spec, sizeof spec, &size);
+    const OSErr read = AEGetNthPtr(&reply.selection, 1, typeFSS, nullptr, nullptr, &place, sizeof place, &size);
     EXPECT_EQ(read, c.items > 0 ? noErr : errAEDescNotFound);
     if (read == noErr) {
-        EXPECT_EQ(size, static_cast<Size>(sizeof spec));
-        EXPECT_EQ(nameOf(spec), c.selected);
-        EXPECT_EQ(AEGetNthPtr(&reply.selection, 1, typeNull, nullptr, nullptr, &spec, sizeof spec, &size),
+        EXPECT_EQ(size, static_cast<Size>(sizeof place));
+        EXPECT_EQ(nameOf(place), c.selected);
+        EXPECT_EQ(AEGetNthPtr(&reply.selection, 1, typeNull, nullptr, nullptr, &place, sizeof place, &size),
                   errAECoercionFail);
-        EXPECT_EQ(AEGetNthPtr(&reply.selection, 2, typeFSS, nullptr, nullptr, &spec, sizeof spec, &size),
+        EXPECT_EQ(AEGetNthPtr(&reply.selection, 2, typeFSS, nullptr, nullptr, &place, sizeof place, &size),
                   errAEDescNotFound);
     }
     EXPECT_EQ(NavDisposeReply(&reply), noErr);
@@ -129,13 +129,13 @@ TEST(FileManager, NamesItemsThatDoNotExistAndNeverChangesOnesThatDo) {
     ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0644), 0);
 
     FSSpec kept{}, sub{}, fresh{}, fifo{}, missing{};
-    ASSERT_TRUE(carbon_detail::specOfPath(folder.file("kept.fxb").c_str(), &kept));
-    ASSERT_TRUE(carbon_detail::specOfPath(folder.file("sub").c_str(), &sub));
-    ASSERT_TRUE(carbon_detail::specOfPath(folder.file("fresh.fxb").c_str(), &fresh));
-    ASSERT_TRUE(carbon_detail::specOfPath(folder.file("fifo").c_str(), &fifo));
-    ASSERT_TRUE(carbon_detail::specOfPath(folder.file("no/such.fxb").c_str(), &missing));
-    EXPECT_FALSE(carbon_detail::specOfPath("relative.fxb", &missing));
-    EXPECT_FALSE(carbon_detail::specOfPath(folder.file("sub/").c_str(), &missing));
+    ASSERT_TRUE(carbon_detail::placeOfPath(folder.file("kept.fxb").c_str(), &kept));
+    ASSERT_TRUE(carbon_detail::placeOfPath(folder.file("sub").c_str(), &sub));
+    ASSERT_TRUE(carbon_detail::placeOfPath(folder.file("fresh.fxb").c_str(), &fresh));
+    ASSERT_TRUE(carbon_detail::placeOfPath(folder.file("fifo").c_str(), &fifo));
+    ASSERT_TRUE(carbon_detail::placeOfPath(folder.file("no/such.fxb").c_str(), &missing));
+    EXPECT_FALSE(carbon_detail::placeOfPath("relative.fxb", &missing));
+    EXPECT_FALSE(carbon_detail::placeOfPath(folder.file("sub/").c_str(), &missing));
 
     // Opening reads only; a folder is not a file; a fifo does not block.
     FSIORefNum ref = -1;
@@ -172,7 +172,7 @@ TEST(FileManager, NamesItemsThatDoNotExistAndNeverChangesOnesThatDo) {
     EXPECT_EQ(access(folder.file("fresh.fxb").c_str(), F_OK), -1);
 
     FSSpec root{};
-    ASSERT_TRUE(carbon_detail::specOfPath("/", &root));
+    ASSERT_TRUE(carbon_detail::placeOfPath("/", &root));
     EXPECT_EQ(pathOf(root), "/");
 }
 

@@ -1,4 +1,4 @@
-// The limit of the final mix: the stated formula where it limits, +-5 for
+// The limit of the final mix: the mix formula where it limits, +-5 for
 // any larger value, NaN kept for the recovery to see.
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using dsp::limitFive;
 
-// The formula as stated, in single precision.
+// The mix formula 0.5 (|m + 5| - |m - 5|), in single precision.
 float formula(float m) { return 0.5f * (((std::fabs(m + 5.0f) - std::fabs(m - 5.0f)) - 5.0f) + 5.0f); }
 
 using testsupport::bitsOf;
@@ -29,7 +29,7 @@ TEST(MixLimit, LargeAndInfiniteValuesGiveFive) {
     } cases[] = {
         {6.0f, 5.0f},
         {-7.0f, -5.0f},
-        // Where the stated formula gives 8, 6, 4, then 0, and NaN.
+        // Where the plain formula gives 8, 6, 4, then 0, and NaN.
         {8388611.0f, 5.0f},
         {33554440.0f, 5.0f},
         {-67108880.0f, -5.0f},
@@ -48,7 +48,7 @@ TEST(MixLimit, LargeAndInfiniteValuesGiveFive) {
 }
 
 // Over a spread of every float magnitude: never beyond +-5, and below 2^16
-// the stated formula's own result whenever that lies within the limit.
+// the plain formula's own result whenever that lies within the limit.
 TEST(MixLimit, KeepsTheFormulaWhereItLimits) {
     for (uint32_t bits = 0; bits < 0x7F800000u; bits += 4099u) {
         for (const float sign : {1.0f, -1.0f}) {
@@ -57,9 +57,9 @@ TEST(MixLimit, KeepsTheFormulaWhereItLimits) {
             m *= sign;
             const float r = limitFive(m);
             ASSERT_LE(std::fabs(r), 5.0f) << "m = " << m;
-            const float stated = formula(m);
-            if (std::fabs(m) < 65536.0f && std::fabs(stated) <= 5.0f) {
-                ASSERT_EQ(bitsOf(r), bitsOf(stated)) << "m = " << m;
+            const float plain = formula(m);
+            if (std::fabs(m) < 65536.0f && std::fabs(plain) <= 5.0f) {
+                ASSERT_EQ(bitsOf(r), bitsOf(plain)) << "m = " << m;
             }
         }
     }

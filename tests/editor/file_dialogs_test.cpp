@@ -166,11 +166,11 @@ TEST(FileDialogConversion, AProbeFileIsMadeOnlyForAnItemThatDoesNotExistAndRemov
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        FSSpec spec{};
-        ASSERT_TRUE(carbon_detail::specOfPath(folder.file(c.item).c_str(), &spec));
+        FSSpec place{};
+        ASSERT_TRUE(carbon_detail::placeOfPath(folder.file(c.item).c_str(), &place));
         char path[kNavPathSize];
         std::memset(path, kUntouched, sizeof path);
-        EXPECT_EQ(convertFSSpecToPath(path, kNavPathSize, &spec), c.converted);
+        EXPECT_EQ(convertFSSpecToPath(path, kNavPathSize, &place), c.converted);
         if (c.converted)
             EXPECT_EQ(std::string(path), folder.file(c.item));
         else
@@ -180,7 +180,7 @@ TEST(FileDialogConversion, AProbeFileIsMadeOnlyForAnItemThatDoesNotExistAndRemov
         // One byte short: not converted, buffer untouched, no probe left either.
         const unsigned long whole = folder.file(c.item).size() + 1;
         std::memset(path, kUntouched, sizeof path);
-        EXPECT_FALSE(convertFSSpecToPath(path, whole - 1, &spec));
+        EXPECT_FALSE(convertFSSpecToPath(path, whole - 1, &place));
         EXPECT_TRUE(untouched(path));
         EXPECT_EQ(namesIn(folder.path()).size(), 2u);
     }

@@ -143,7 +143,7 @@ struct Diffuse {
         for (int32_t k = added; k < taps; ++k) sum = sum - tap(k);
         return feed(sum);
     }
-    // The parts of a step: the input into the line, a tap, and the damped
+    // What a step is made of: the input into the line, a tap, and the damped
     // feedback off the sample just written with the move to the next one.
     void write(float x) { line[w] = x + kDenormalOffset; }
     float tap(int32_t k) const { return line[lineIndex(w, offsets[k])]; }
