@@ -93,11 +93,12 @@ inline double fastExp(float x) {
     return out;
 }
 
-// Odd polynomial sine on a 32-bit phase: 2^32 is one turn, 2^30 a quarter turn.
-inline float fastSin(int32_t phase) {
-    const float x = static_cast<float>(phase) * 1.4629181e-9f;
-    const float x2 = x * x;
-    float t = x2 * -2.39e-8f;
+// The odd polynomial of fastSin at x radians, in its order of operations; for
+// a float, or lane by lane for a vector of floats (Lanes.h).
+template <typename T>
+inline T sinPolynomial(T x) {
+    const T x2 = x * x;
+    T t = x2 * -2.39e-8f;
     t = t + 2.7526e-6f;
     t = t * x2;
     t = t - 1.98409e-4f;
@@ -109,6 +110,9 @@ inline float fastSin(int32_t phase) {
     t = t + 1.0f;
     return t * x;
 }
+
+// Odd polynomial sine on a 32-bit phase: 2^32 is one turn, 2^30 a quarter turn.
+inline float fastSin(int32_t phase) { return sinPolynomial(static_cast<float>(phase) * 1.4629181e-9f); }
 
 // Cosine through the quarter-turn offset; the sum wraps modulo 2^32.
 inline float fastCos(int32_t phase) {

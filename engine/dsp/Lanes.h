@@ -59,21 +59,7 @@ inline Lanes fracBelow4(Lanes x) {
 }
 
 // fastSin per lane.
-inline Lanes fastSin(LaneMask phase) {
-    const Lanes x = toLanes(phase) * 1.4629181e-9f;
-    const Lanes x2 = x * x;
-    Lanes t = x2 * -2.39e-8f;
-    t = t + 2.7526e-6f;
-    t = t * x2;
-    t = t - 1.98409e-4f;
-    t = t * x2;
-    t = t + 0.008333332f;
-    t = t * x2;
-    t = t - 0.16666667f;
-    t = t * x2;
-    t = t + 1.0f;
-    return t * x;
-}
+inline Lanes fastSin(LaneMask phase) { return sinPolynomial(toLanes(phase) * 1.4629181e-9f); }
 
 inline LaneMask radiansToPhase(Lanes radians) { return truncLanes(radians * 683565248.0f); }
 
