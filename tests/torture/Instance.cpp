@@ -48,7 +48,7 @@ bool acceptedRate(float rate) { return rate > 0.0f && rate < std::numeric_limits
 // this rate: the sum of the magnitudes of its impulse response, taken from the
 // EQ's own design (its response to an impulse less its response to silence,
 // which holds the offsets against denormals).
-Instance::EqGain eqPeakGain(float rate) {
+double eqPeakGain(float rate) {
     constexpr int32_t kChunk = 4096;
     dsp::OutputEq impulse, silence;
     std::vector<float> a(kChunk), b(kChunk), z(kChunk), w(kChunk);
@@ -64,13 +64,13 @@ Instance::EqGain eqPeakGain(float rate) {
         double tail = 0.0;
         for (int32_t i = 0; i < kChunk; ++i) {
             const double h = static_cast<double>(a[static_cast<size_t>(i)]) - z[static_cast<size_t>(i)];
-            if (!std::isfinite(h)) return {std::numeric_limits<double>::infinity()};
+            if (!std::isfinite(h)) return std::numeric_limits<double>::infinity();
             sum += std::fabs(h);
             tail += std::fabs(h);
         }
-        if (chunk > 0 && tail < 1e-9) return {sum};
+        if (chunk > 0 && tail < 1e-9) return sum;
     }
-    return {sum};
+    return sum;
 }
 
 // Input samples of one channel for the effect, from the operation's seed.
@@ -252,7 +252,7 @@ void Instance::rateChanged() {
     const uint32_t key = bitsOf(sampleRate_);
     auto found = eqGains_.find(key);
     if (found == eqGains_.end()) found = eqGains_.emplace(key, eqPeakGain(sampleRate_)).first;
-    bound_ = static_cast<float>(5.0 * found->second.peak * 1.01 + 0.001);
+    bound_ = static_cast<float>(5.0 * found->second * 1.01 + 0.001);
 }
 
 std::string Instance::run(const Op& op) {

@@ -50,12 +50,6 @@ private:
 
 class Instance {
 public:
-    // The instrument's output EQ at one rate: its peak gain (the sum of the
-    // magnitudes of its impulse response).
-    struct EqGain {
-        double peak;
-    };
-
     explicit Instance(const Library& library);
     ~Instance();  // suspends and closes the plug-in (close its editor first)
     Instance(const Instance&) = delete;
@@ -101,7 +95,7 @@ private:
     float sampleRate_ = 44100.0f;
     bool suspended_ = false;
     float bound_ = 5.0f;  // largest output magnitude at the current rate
-    std::map<uint32_t, EqGain> eqGains_;  // instrument: the output EQ per rate (bits)
+    std::map<uint32_t, double> eqGains_;  // instrument: the output EQ's peak gain per rate (bits)
 
     // The time record; the callback copies it under the lock.
     std::mutex timeLock_;
