@@ -38,6 +38,7 @@ bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
 // note and controller numbers of 128 or more are ignored.
 int32_t VornAudio::processEvents(VstEvents* events) {
     if (events == nullptr) return 1;
+    takeRenderer();  // a program start pending comes before the notes sent after it
     VstEvent* const* list = events->events;
     for (int32_t e = 0; e < events->numEvents; ++e) {
         const VstEvent* event = list[e];

@@ -4,17 +4,17 @@
 #include "engine/VornAudio.h"
 
 // The program's values are set at once, on the calling thread. Its start of
-// the sound path (voices cleared, state reset, echo gate closed) would meet a
-// block being rendered when a host or the editor changes the program on its
-// own thread while audio runs, so it is made there only on the thread that
-// renders, or while none does; otherwise the renderer makes it at the start
-// of its next block.
+// the sound path (voices cleared, state reset, echo gate closed) is made at
+// once only on the thread that renders; asked on any other thread it is left
+// to the renderer's next block (or MIDI events, or a suspend), so that a
+// reset never meets a block, nor a suspend's own reset, on another thread.
+// Whether a block is about to start cannot be known from outside the renderer:
+// a thread that finds none rendering may meet one starting a moment later.
 void VornAudio::setProgram(int32_t program) {
     if (program < 0 || program >= kNumPrograms) return;
     curProgram = program;
     applyProgramValues(program);
-    const std::thread::id renderer = audioThread.load(std::memory_order_acquire);
-    if (renderer == std::thread::id{} || renderer == std::this_thread::get_id())
+    if (audioThread.load(std::memory_order_acquire) == std::this_thread::get_id())
         startProgram();
     else
         programStartPending.store(true, std::memory_order_release);
@@ -26,7 +26,7 @@ void VornAudio::startProgram() {
     delayInputGate = 0.0f;
 }
 
-// [audio thread] At the start of every block.
+// [audio thread] At the start of every block and of every list of MIDI events.
 void VornAudio::takeRenderer() {
     audioThread.store(std::this_thread::get_id(), std::memory_order_release);
     if (programStartPending.exchange(false, std::memory_order_acq_rel)) startProgram();

@@ -77,8 +77,9 @@ void VornAudio::clearVoices() {
     }
 }
 
-// [main thread, while no block is rendered] A program start still pending is
-// made here with the reset.
+// [while no block is rendered, on whichever thread the host calls it] A
+// program start still pending is made here with the reset; one asked for
+// meanwhile on another thread waits for the next block.
 void VornAudio::suspend() {
     audioThread.store(std::thread::id{}, std::memory_order_release);
     if (programStartPending.exchange(false, std::memory_order_acq_rel)) delayInputGate = 0.0f;

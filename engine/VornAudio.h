@@ -278,7 +278,7 @@ public:
 
     // The thread that renders the blocks (none while suspended), and a
     // program's start of the sound path asked for on another thread, which
-    // that thread makes at its next block (setProgram).
+    // the renderer makes at its next block or MIDI events (setProgram).
     std::atomic<std::thread::id> audioThread{};
     std::atomic<bool> programStartPending{false};
 

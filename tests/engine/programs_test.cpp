@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EngineTestSupport.h"
+#include "support/MidiList.h"
 
 namespace {
 
@@ -74,14 +75,33 @@ TEST(Programs, NamesAreCutToTwentyThreeCharacters) {
 
 TEST(Programs, SelectionResetsTheSoundPathAndClosesTheEchoGate) {
     auto engine = makeEngine();
-    engine->delayInputGate = 1.0f;
-    engine->echo.delayLine[0][100] = 0.5f;
-    engine->filterState[kFilter2Right][7] = 3.0f;  // a header slot that no class clears
-    engine->setProgram(2);
-    EXPECT_EQ(engine->delayInputGate, 0.0f);
-    EXPECT_EQ(engine->echo.delayLine[0][100], 0.0f);
-    EXPECT_EQ(engine->filterState[kFilter2Right][7], 0.0f);
-    EXPECT_EQ(engine->kernel1, &dsp::calcNone);
+    const auto disturb = [&] {
+        engine->delayInputGate = 1.0f;
+        engine->echo.delayLine[0][100] = 0.5f;
+        engine->filterState[kFilter2Right][7] = 3.0f;  // a header slot that no class clears
+    };
+    const auto expectStarted = [&] {
+        EXPECT_EQ(engine->delayInputGate, 0.0f);
+        EXPECT_EQ(engine->echo.delayLine[0][100], 0.0f);
+        EXPECT_EQ(engine->filterState[kFilter2Right][7], 0.0f);
+        EXPECT_EQ(engine->kernel1, &dsp::calcNone);
+    };
+
+    // A MIDI program change arrives on the thread that renders: made at once.
+    disturb();
+    engine->processEvents(testsupport::MidiList().add(0xC0, 2, 0).events());
+    EXPECT_EQ(engine->getProgram(), 2);
+    expectStarted();
+
+    // Asked for by the host, the values act at once and the sound path starts
+    // at the renderer's next call, here a list of no events.
+    engine->suspend();
+    disturb();
+    engine->setProgram(5);
+    EXPECT_EQ(engine->getParameter(kCutoff), engine->programs[5].values[kCutoff]);
+    EXPECT_EQ(engine->echo.delayLine[0][100], 0.5f);
+    engine->processEvents(testsupport::MidiList().events());
+    expectStarted();
 }
 
 TEST(FactoryPresets, DefaultPatchesHoldTheirStoredValues) {
