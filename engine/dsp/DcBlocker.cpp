@@ -4,28 +4,57 @@
 
 namespace dsp {
 
+namespace {
+
+// Samples per run of the two loops of process: their stretch of states and
+// draws stays in registers' reach on the stack.
+constexpr int32_t kRun = 64;
+
+}  // namespace
+
 // The left channel draws the generator's next n values and the right channel
 // the n after them, as when the channels run one after the other; the right
 // channel's first draw is found by stepping a copy of the generator n times
-// ahead (integer steps, modulo 2^32, so the same values), and then both
-// channels run in one loop, so that their two chains of dependent operations
-// overlap.
+// ahead at once (integer steps, modulo 2^32, so the same values). The two
+// one-pole chains then run in one loop, so that they overlap, and keep their
+// states and draws; a second loop, free of any chain, adds them to the
+// samples with the dither.
 void DcBlocker::process(float* left, float* right, int32_t n, uint32_t& seed) {
+    if (n <= 0) return;
+    if (n != jumpSteps) {
+        uint32_t mul = 1u, add = 0u;
+        for (int32_t i = 0; i < n; ++i) {
+            mul *= 196314165u;
+            add = lcgNext(add);
+        }
+        jumpSteps = n;
+        jumpMul = mul;
+        jumpAdd = add;
+    }
     const float k = dcCoef;
     uint32_t sl = seed;
-    uint32_t sr = seed;
-    for (int32_t i = 0; i < n; ++i) sr = lcgNext(sr);
+    uint32_t sr = seed * jumpMul + jumpAdd;
     float stateL = dcState[0];
     float stateR = dcState[1];
-    for (int32_t i = 0; i < n; ++i) {
-        stateL = (1.0f - k) * stateL + (left[i] + 0.00001f) * k;
-        stateR = (1.0f - k) * stateR + (right[i] + 0.00001f) * k;
-        sl = lcgNext(sl);
-        sr = lcgNext(sr);
-        const float ul = static_cast<float>(sl);
-        const float ur = static_cast<float>(sr);
-        left[i] = (((-stateL) - (ul * 4.66e-15f - 0.00001f)) + left[i]) + 0.000001f;
-        right[i] = (((-stateR) - (ur * 4.66e-15f - 0.00001f)) + right[i]) + 0.000001f;
+    float heldL[kRun], heldR[kRun], drawL[kRun], drawR[kRun];
+    for (int32_t from = 0; from < n; from += kRun) {
+        const int32_t count = n - from < kRun ? n - from : kRun;
+        float* const l = left + from;
+        float* const r = right + from;
+        for (int32_t i = 0; i < count; ++i) {
+            stateL = (1.0f - k) * stateL + (l[i] + 0.00001f) * k;
+            stateR = (1.0f - k) * stateR + (r[i] + 0.00001f) * k;
+            heldL[i] = stateL;
+            heldR[i] = stateR;
+            sl = lcgNext(sl);
+            sr = lcgNext(sr);
+            drawL[i] = static_cast<float>(sl);
+            drawR[i] = static_cast<float>(sr);
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            l[i] = (((-heldL[i]) - (drawL[i] * 4.66e-15f - 0.00001f)) + l[i]) + 0.000001f;
+            r[i] = (((-heldR[i]) - (drawR[i] * 4.66e-15f - 0.00001f)) + r[i]) + 0.000001f;
+        }
     }
     dcState[0] = stateL;
     dcState[1] = stateR;

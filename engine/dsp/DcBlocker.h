@@ -15,10 +15,18 @@ namespace dsp {
 struct DcBlocker {
     float dcState[2] = {};  // left, right
     float dcCoef = 0.0f;
+    // The generator's step n times over, s -> s x jumpMul + jumpAdd, for the
+    // last n of process (0 until the first call).
+    int32_t jumpSteps = 0;
+    uint32_t jumpMul = 1u;
+    uint32_t jumpAdd = 0u;
 
     // Both states and the coefficient 0.
     void reset() { *this = DcBlocker{}; }
-    bool finite() const { return allFinite(dcState) && isFinite(dcCoef); }
+    void scan(FiniteScan& s) const {
+        s(dcState);
+        s(dcCoef);
+    }
 
     // The coefficient for a sample rate in Hz: (1 / rate) x 10.
     void setSampleRate(float sampleRate) { dcCoef = (1.0f / sampleRate) * 10.0f; }
