@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "engine/dsp/Distortion.h"
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/MixLimit.h"
+#include "engine/dsp/SampleCopy.h"
 
 namespace {
 
@@ -29,15 +29,13 @@ enum Routing : int32_t {
     kRouteAm,
 };
 
-size_t bytesOf(int32_t n) { return sizeof(float) * static_cast<size_t>(n); }
-
 // Copies n host samples, or writes silence where the host gave no buffer.
 // (Only the effect's sound path calls it.)
 [[maybe_unused]] void copyInput(float* to, const float* from, int32_t n) {
     if (from != nullptr)
-        std::memcpy(to, from, bytesOf(n));
+        dsp::copySamples(to, from, n);
     else
-        std::memset(to, 0, bytesOf(n));
+        dsp::clearSamples(to, n);
 }
 
 // Runs filter kernels on (buffer, block) channels: the channels of one kernel
@@ -76,8 +74,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     if constexpr (kIsInstrument) {
         (void)inputLeft;
         (void)inputRight;
-        std::memset(inL, 0, bytesOf(n));
-        std::memset(inR, 0, bytesOf(n));
+        dsp::clearSamples(inL, n);
+        dsp::clearSamples(inR, n);
         OSC(inL, inR, n);
     } else {
         copyInput(inL, inputLeft != nullptr ? inputLeft + offset : nullptr, n);
@@ -85,8 +83,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     }
 
     // 2. Dry copy.
-    std::memcpy(dryBuffer[0], inL, bytesOf(n));
-    std::memcpy(dryBuffer[1], inR, bytesOf(n));
+    dsp::copySamples(dryBuffer[0], inL, n);
+    dsp::copySamples(dryBuffer[1], inR, n);
 
     // 3. Envelope follower, only while it has a destination.
     if (dsp::listIndex(soundParam(kEnvDest), kListFactor3) > 0) envelope.follow(inL, inR, n);
@@ -105,11 +103,23 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
         // A period of at least one sample, as in the block driver.
         const float rampStep = 1.0f / static_cast<float>(controlBlock > 0 ? controlBlock : 1);
         const float toL = modInputL, toR = modInputR, fromL = prevModInputL, fromR = prevModInputR;
+        // The ramp's chain of additions runs by itself, a run of values at a
+        // time, and the samples take them in a loop free of any chain.
+        constexpr int32_t kRun = 64;
+        float ramp[kRun];
         float r = inputModRamp;
-        for (int32_t i = 0; i < n; ++i) {
-            inL[i] = ((inL[i] * inputGain + r * toL) + (1.0f - r) * fromL) + 0.00001f;
-            inR[i] = ((inR[i] * inputGain + r * toR) + (1.0f - r) * fromR) + 0.00001f;
-            r = r + rampStep;
+        for (int32_t from = 0; from < n; from += kRun) {
+            const int32_t count = n - from < kRun ? n - from : kRun;
+            for (int32_t i = 0; i < count; ++i) {
+                ramp[i] = r;
+                r = r + rampStep;
+            }
+            float* const left = inL + from;
+            float* const right = inR + from;
+            for (int32_t i = 0; i < count; ++i) {
+                left[i] = ((left[i] * inputGain + ramp[i] * toL) + (1.0f - ramp[i]) * fromL) + 0.00001f;
+                right[i] = ((right[i] * inputGain + ramp[i] * toR) + (1.0f - ramp[i]) * fromR) + 0.00001f;
+            }
         }
         inputModRamp = r;
     } else {
@@ -156,8 +166,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
         case kRouteSum:
         case kRouteDifference:
         case kRouteAm:
-            std::memcpy(bL, inL, bytesOf(n));
-            std::memcpy(bR, inR, bytesOf(n));
+            dsp::copySamples(bL, inL, n);
+            dsp::copySamples(bR, inR, n);
             if (kernel1 == kernel2) {
                 runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}, {bL, f2L}, {bR, f2R}});
             } else {
@@ -196,8 +206,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
             }
             break;
         default:
-            std::memcpy(procL, inL, bytesOf(n));
-            std::memcpy(procR, inR, bytesOf(n));
+            dsp::copySamples(procL, inL, n);
+            dsp::copySamples(procR, inR, n);
             break;
     }
 
