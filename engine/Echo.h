@@ -106,18 +106,22 @@ struct Echo {
     void writePass(int32_t n, const float* left, const float* right, float sampleRate, float gate);
 
     // The lengths, the limiter envelope and the tap table (not the lines).
-    bool finite() const {
-        return dsp::isFinite(delayTargetLength) && dsp::isFinite(delayLength) && dsp::isFinite(delayLimiterEnvelope) &&
-               dsp::allFinite(delayTaps);
+    void scan(dsp::FiniteScan& s) const {
+        s(delayTargetLength);
+        s(delayLength);
+        s(delayLimiterEnvelope);
+        s(delayTaps);
     }
     // The n samples of both lines from position `from` on, the stretch a
     // piece that started at `from` writes.
-    bool writtenFinite(int32_t from, int32_t n) const {
+    void scanWritten(dsp::FiniteScan& s, int32_t from, int32_t n) const {
         const size_t start = static_cast<size_t>(from) & static_cast<size_t>(kDelayLineMask);
         const size_t count = n > 0 ? static_cast<size_t>(n) : 0u;
         const size_t first = count < kDelayLineSize - start ? count : kDelayLineSize - start;
-        return dsp::allFinite(delayLine[0] + start, first) && dsp::allFinite(delayLine[1] + start, first) &&
-               dsp::allFinite(delayLine[0], count - first) && dsp::allFinite(delayLine[1], count - first);
+        s(delayLine[0] + start, first);
+        s(delayLine[1] + start, first);
+        s(delayLine[0], count - first);
+        s(delayLine[1], count - first);
     }
     // The tap table as the object starts, all 0 (the next slow update sets it).
     void clearTaps() {

@@ -30,7 +30,10 @@ struct OscillatorBank {
     // Every note's target level 0.
     void releaseNotes();
     // The smoothed levels (phases and voice states reach the output whenever they act).
-    bool finite() const { return dsp::allFinite(noteAmp) && dsp::allFinite(oscRandom); }
+    void scan(dsp::FiniteScan& s) const {
+        s(noteAmp);
+        s(oscRandom);
+    }
     // Levels, phases and voice states as the object starts, 0; the notes'
     // target levels and increments stay, so held notes sound on.
     void clearVoices() {

@@ -6,7 +6,8 @@
 // 44.1 kHz) and once more after the two passes that treat a whole host block,
 // never per sample inside a kernel: the kernels keep their exact arithmetic
 // and their loops, and a fault caught at a piece's end is silenced before the
-// host sees the block. It reads, branch-free and vectorised (dsp/Finite.h),
+// host sees the block. It reads, branch-free and vectorised (dsp/Finite.h:
+// one scan gathers every value and is tested once),
 // the piece's output samples, what the piece wrote into the delay lines (the
 // echo's two lines and the filters' lines, n samples each, so that every
 // sample of a line was checked once when written, instead of 2 x 262144 +
@@ -46,21 +47,27 @@ void VornAudio::renderPiece(int32_t n, const float* inputLeft, const float* inpu
 
     float* const left = outputLeft + offset;
     float* const right = outputRight + offset;
-    bool finite = dsp::allFinite(left, static_cast<size_t>(n)) && dsp::allFinite(right, static_cast<size_t>(n)) &&
-                  echo.writtenFinite(echoFrom, n) && echo.finite() && dcBlocker.finite() && envelope.finite() &&
-                  distortion[0].finite() && distortion[1].finite() && lfo1.finite() && lfo2.finite() &&
-                  stepSeq.finite() && dsp::allFinite(smoothedParams);
-    for (int32_t b = 0; b < kNumFilterBlocks && finite; ++b)
-        finite = dsp::filterStateFinite(filterState[b], lineFrom[b], n);
-    if (finite) {
-        const float modulation[] = {modCutoff1,    modCutoff2,    modReso1,    modReso2,    lfo1Value,    lfo2Value,
-                                    modVolume,     modDrive,      modLfo1Rate, modLfo2Rate, modDelayTime, modPan,
-                                    modInputL,     modInputR,     modLfo1Send, modLfo2Send, modInputGain, stepValue,
-                                    prevModInputL, prevModInputR, inputModRamp};
-        finite = dsp::allFinite(modulation);
-    }
-    if constexpr (kIsInstrument) finite = finite && oscillators.finite();
-    if (finite) return;
+    dsp::FiniteScan scan;
+    scan(left, static_cast<size_t>(n));
+    scan(right, static_cast<size_t>(n));
+    echo.scanWritten(scan, echoFrom, n);
+    echo.scan(scan);
+    dcBlocker.scan(scan);
+    envelope.scan(scan);
+    distortion[0].scan(scan);
+    distortion[1].scan(scan);
+    lfo1.scan(scan);
+    lfo2.scan(scan);
+    stepSeq.scan(scan);
+    scan(smoothedParams);
+    for (int32_t b = 0; b < kNumFilterBlocks; ++b) dsp::scanFilterState(scan, filterState[b], lineFrom[b], n);
+    const float modulation[] = {modCutoff1,    modCutoff2,    modReso1,    modReso2,    lfo1Value,    lfo2Value,
+                                modVolume,     modDrive,      modLfo1Rate, modLfo2Rate, modDelayTime, modPan,
+                                modInputL,     modInputR,     modLfo1Send, modLfo2Send, modInputGain, stepValue,
+                                prevModInputL, prevModInputR, inputModRamp};
+    scan(modulation);
+    if constexpr (kIsInstrument) oscillators.scan(scan);
+    if (scan.finite()) return;
     recoverSoundPath();
     silence(left, right, n);
 }
@@ -70,9 +77,10 @@ void VornAudio::renderPiece(int32_t n, const float* inputLeft, const float* inpu
 // passed keeps its (finite) samples; an EQ state that is not finite has made
 // every sample after it so, and the block is silence.
 void VornAudio::checkBlock(float* outputLeft, float* outputRight, int32_t sampleCount) {
-    bool finite = limiter.finite();
-    if constexpr (kIsInstrument) finite = finite && outputEq.finite();
-    if (finite) return;
+    dsp::FiniteScan scan;
+    limiter.scan(scan);
+    if constexpr (kIsInstrument) outputEq.scan(scan);
+    if (scan.finite()) return;
     recoverSoundPath();
     const auto n = static_cast<size_t>(sampleCount);
     if (!dsp::allFinite(outputLeft, n) || !dsp::allFinite(outputRight, n))

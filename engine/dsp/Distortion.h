@@ -44,7 +44,10 @@ struct DistortionChannel {
 
     // Both rings zeroed, both positions 0.
     void reset() { *this = DistortionChannel{}; }
-    bool finite() const { return allFinite(distInputRing) && allFinite(distOversampledRing); }
+    void scan(FiniteScan& s) const {
+        s(distInputRing);
+        s(distOversampledRing);
+    }
 };
 
 // Shapes buffer[0 .. n-1] of one channel in place with distortion `type` (a

@@ -15,7 +15,10 @@ struct EnvelopeFollower {
 
     // Coefficient and level 0.
     void reset() { *this = EnvelopeFollower{}; }
-    bool finite() const { return isFinite(envCoef) && isFinite(envLevel); }
+    void scan(FiniteScan& s) const {
+        s(envCoef);
+        s(envLevel);
+    }
 
     // The coefficient for an Envtime value 0..1 at a sample rate in Hz:
     // 4.41 x fastExp(4 x Envtime) / rate. [audio thread]

@@ -34,4 +34,29 @@ bool allFinite(const float (&x)[N]) {
     return allFinite(x, N);
 }
 
+// Gathers the finiteness of many values and arrays without a branch, so that
+// a check of a few hundred values in tens of places costs one test at the end.
+class FiniteScan {
+public:
+    void operator()(float x) { nonFinite_ |= nonFinite(x); }
+    void operator()(const float* x, size_t n) {
+        uint32_t found = 0;
+        for (size_t i = 0; i < n; ++i) found |= nonFinite(x[i]);
+        nonFinite_ |= found;
+    }
+    template <size_t N>
+    void operator()(const float (&x)[N]) {
+        (*this)(x, N);
+    }
+    bool finite() const { return nonFinite_ == 0; }
+
+private:
+    static uint32_t nonFinite(float x) {
+        uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        return static_cast<uint32_t>((bits & 0x7F800000u) == 0x7F800000u);
+    }
+    uint32_t nonFinite_ = 0;
+};
+
 }  // namespace dsp

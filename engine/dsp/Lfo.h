@@ -22,8 +22,12 @@ struct LfoState {
     float prevPhase = 0.0f;  // phase at the previous LFOshape call
     float phase = 0.0f;  // 0 <= phase < 1
 
-    bool finite() const {
-        return isFinite(hostPos) && isFinite(beatPos) && isFinite(shapeState) && isFinite(prevPhase) && isFinite(phase);
+    void scan(FiniteScan& s) const {
+        s(hostPos);
+        s(beatPos);
+        s(shapeState);
+        s(prevPhase);
+        s(phase);
     }
 };
 
@@ -34,7 +38,12 @@ struct StepSeqState {
     float envValue = 0.0f;  // decaying envelope or held random value
     float prevFrac = 0.0f;  // position inside the step at the previous tick
 
-    bool finite() const { return isFinite(hostPos) && isFinite(beatPos) && isFinite(envValue) && isFinite(prevFrac); }
+    void scan(FiniteScan& s) const {
+        s(hostPos);
+        s(beatPos);
+        s(envValue);
+        s(prevFrac);
+    }
 };
 
 // LFOShapeList indices.

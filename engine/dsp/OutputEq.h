@@ -24,7 +24,7 @@ struct OutputEq {
     float stateRate = 0.0f;
 
     // The four sections' states (the coefficients are rewritten every block).
-    bool finite() const { return allFinite(block + kX1, kOutputEqSize - kX1); }
+    void scan(FiniteScan& s) const { s(block + kX1, kOutputEqSize - kX1); }
     // The states back to their start, 0; the coefficients stay.
     void clearStates() {
         for (int32_t i = kX1; i < kOutputEqSize; ++i) block[i] = 0.0f;

@@ -13,7 +13,7 @@ namespace dsp {
 
 struct OutputLimiter {
     float limiterEnvelope = 0.0f;
-    bool finite() const { return isFinite(limiterEnvelope); }
+    void scan(FiniteScan& s) const { s(limiterEnvelope); }
 
     // Limits left/right [0 .. n-1] in place; true when the limiter engaged on
     // any sample. [audio thread]

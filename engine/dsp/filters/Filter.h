@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Finite.h"
 
 namespace dsp {
 
@@ -65,10 +66,10 @@ void clearFilterState(float* state);
 
 // The write position of the block's delay line (0 for a class without one).
 int32_t filterLinePosition(const float* state);
-// Whether the running state of the block's class is finite: its slots other
+// Adds to `scan` the running state of the block's class: its slots other
 // than the delay line, and the n + 1 line samples from position `from` on,
 // which a kernel run of n samples that started there has written.
-bool filterStateFinite(const float* state, int32_t from, int32_t n);
+void scanFilterState(FiniteScan& scan, const float* state, int32_t from, int32_t n);
 
 // The internal design selected by a FilterList entry (the list index of the
 // Filtertype parameter). Indices outside the table are bounded, see the definition.

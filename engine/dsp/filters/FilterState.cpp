@@ -17,16 +17,17 @@ void copySlots(const float* src, float* dst, int32_t first, int32_t last) {
 
 void zeroSlots(float* state, int32_t first, int32_t last) { std::fill(state + first, state + last + 1, 0.0f); }
 
-bool slotsFinite(const float* state, int32_t first, int32_t last) {
-    return allFinite(state + first, static_cast<size_t>(last - first + 1));
+void scanSlots(FiniteScan& scan, const float* state, int32_t first, int32_t last) {
+    scan(state + first, static_cast<size_t>(last - first + 1));
 }
 
 // The n samples of the line at `line` from position `from` on, wrapped.
-bool lineFinite(const float* state, int32_t line, int32_t from, int32_t n) {
+void scanLine(FiniteScan& scan, const float* state, int32_t line, int32_t from, int32_t n) {
     const auto start = static_cast<size_t>(static_cast<uint32_t>(from) & kLineMask);
     const size_t count = std::min(static_cast<size_t>(n > 0 ? n : 0), static_cast<size_t>(kLineLength));
     const size_t first = std::min(count, static_cast<size_t>(kLineLength) - start);
-    return allFinite(state + line + start, first) && allFinite(state + line, count - first);
+    scan(state + line + start, first);
+    scan(state + line, count - first);
 }
 
 }  // namespace
@@ -171,36 +172,47 @@ int32_t filterLinePosition(const float* state) {
 // they start from on (the FM kernel one on), and every earlier stretch was
 // checked when it was written. The analog ladder's noise filters carry too.
 // [audio thread]
-bool filterStateFinite(const float* state, int32_t from, int32_t n) {
+void scanFilterState(FiniteScan& scan, const float* state, int32_t from, int32_t n) {
     switch (kernelClassOf(state)) {
         case kClassBiquadSerial:
         case kClassBiquadParallel:
         case kClassBiquadPhaser:
-            return slotsFinite(state, biquad::kStage1State, biquad::kStage1State + biquad::kStateCount - 1) &&
-                   slotsFinite(state, biquad::kStage2State, biquad::kStage2State + biquad::kStateCount - 1);
+            scanSlots(scan, state, biquad::kStage1State, biquad::kStage1State + biquad::kStateCount - 1);
+            scanSlots(scan, state, biquad::kStage2State, biquad::kStage2State + biquad::kStateCount - 1);
+            return;
         case kClassSvf:
         case kClassResample:
-            return slotsFinite(state, kStateFirst, svf::kStateLast);
+            scanSlots(scan, state, kStateFirst, svf::kStateLast);
+            return;
         case kClassAm:
-            return isFinite(state[am::kPhase]);
+            scan(state[am::kPhase]);
+            return;
         case kClassLadder:
         case kClassLadderSpare:
-            return slotsFinite(state, kStateFirst, ladder::kStateLast);
+            scanSlots(scan, state, kStateFirst, ladder::kStateLast);
+            return;
         case kClassAnalogLadder:
-            return slotsFinite(state, kStateFirst, ladder::kStateLast) &&
-                   slotsFinite(state, ladder::kNoise, ladder::kNoise + 2);
+            scanSlots(scan, state, kStateFirst, ladder::kStateLast);
+            scanSlots(scan, state, ladder::kNoise, ladder::kNoise + 2);
+            return;
         case kClassResonator:
         case kClassComb2:
         case kClassCombMulti:
         case kClassDelay:
-            return isFinite(state[comb::kFadeCounter]) && lineFinite(state, kLine, from, n + 1);
+            scan(state[comb::kFadeCounter]);
+            scanLine(scan, state, kLine, from, n + 1);
+            return;
         case kClassFm:
-            return slotsFinite(state, fm::kPhase, fm::kPreviousDepth) &&
-                   slotsFinite(state, fm::kFeedLow, fm::kFeedHigh) && lineFinite(state, kLine, from, n + 1);
+            scanSlots(scan, state, fm::kPhase, fm::kPreviousDepth);
+            scanSlots(scan, state, fm::kFeedLow, fm::kFeedHigh);
+            scanLine(scan, state, kLine, from, n + 1);
+            return;
         case kClassDiffuse:
-            return isFinite(state[diffuse::kDampState]) && lineFinite(state, kDiffuseLine, from, n + 1);
+            scan(state[diffuse::kDampState]);
+            scanLine(scan, state, kDiffuseLine, from, n + 1);
+            return;
         default:
-            return true;
+            return;
     }
 }
 
