@@ -136,9 +136,6 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     // 6. Echo taps before the filters.
     if (echoOn && !echo.delayTapsAfterDistortion) echo.tapPass(n, inL, inR);
 
-    // 7. DC blocker and dither: all left samples, then all right samples, on the engine's generator.
-    dcBlocker.process(inL, inR, n, engineSeed);
-
     // 8. Routing. Entries past the list (and below it) run as routing 0, the
     // unfiltered input, so processBuffer always holds this piece's signal.
     int32_t routing = dsp::listIndex(soundParam(kRouting), kListFactor3);
@@ -149,18 +146,43 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     float* const f2R = filterState[kFilter2Right];
     float* const bL = filter2Buffer[0];
     float* const bR = filter2Buffer[1];
+
+    // 7. DC blocker and dither: all left samples, then all right samples, on
+    // the engine's generator. Where the first filter runs both sides of this
+    // piece's input in one call, the blocker runs inside that call, so that
+    // its chains overlap the filter's.
+    dsp::FilterKernelFed fed = nullptr;
+    float* fedStates[2] = {f1L, f1R};
+    if (routing == kRouteFilter1 || routing == kRouteSerial) {
+        fed = dsp::fedOf(kernel1);
+    } else if (routing == kRouteFilter2) {
+        fed = dsp::fedOf(kernel2);
+        fedStates[0] = f2L;
+        fedStates[1] = f2R;
+    } else if (routing == kRouteSplit && kernel1 == kernel2) {
+        fed = dsp::fedOf(kernel1);
+        fedStates[1] = f2R;
+    }
+    if (fed != nullptr) {
+        float* buffers[2] = {inL, inR};
+        dsp::DcFeed feed = dcBlocker.feedFor(n, engineSeed);
+        fed(buffers, n, fedStates, feed);
+        dcBlocker.takeFeed(feed, engineSeed);
+    } else {
+        dcBlocker.process(inL, inR, n, engineSeed);
+    }
     // Each kernel touches only its own buffer and block, so channels that do
     // not feed one another may run together; the serial routing runs filter 2
     // on filter 1's output, so its two filters run one after the other.
     switch (routing) {
         case kRouteFilter1:
-            runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}});
+            if (fed == nullptr) runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}});
             break;
         case kRouteFilter2:
-            runFilters(kernel2, n, {{inL, f2L}, {inR, f2R}});
+            if (fed == nullptr) runFilters(kernel2, n, {{inL, f2L}, {inR, f2R}});
             break;
         case kRouteSerial:
-            runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}});
+            if (fed == nullptr) runFilters(kernel1, n, {{inL, f1L}, {inR, f1R}});
             runFilters(kernel2, n, {{inL, f2L}, {inR, f2R}});
             break;
         case kRouteSum:
@@ -177,7 +199,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
             break;
         case kRouteSplit:
             if (kernel1 == kernel2) {
-                runFilters(kernel1, n, {{inL, f1L}, {inR, f2R}});
+                if (fed == nullptr) runFilters(kernel1, n, {{inL, f1L}, {inR, f2R}});
             } else {
                 kernel1(inL, n, f1L);
                 kernel2(inR, n, f2R);

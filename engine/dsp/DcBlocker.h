@@ -6,11 +6,35 @@
 // sample rate once the slow update has set it, and 0 (transparent) after a
 // reset.
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/dsp/FastMath.h"
 #include "engine/dsp/Finite.h"
 
 namespace dsp {
+
+// The blocker of one piece as a stage that feeds a two-channel filter run
+// sample by sample (channel 0 left, channel 1 right): the same operations on
+// the same draws as DcBlocker::process, each sample's just before the filter
+// takes it, so that the blocker's chains overlap the filter's.
+struct DcFeed {
+    float k;
+    float state[2];
+    uint32_t seed[2];
+
+    // The one-pole follower of the signal's DC, and the sample with the DC
+    // taken off and the dither of draw u added.
+    static float follow(float dc, float x, float k) { return (1.0f - k) * dc + (x + 0.00001f) * k; }
+    static float blocked(float x, float dc, float u) { return (((-dc) - (u * 4.66e-15f - 0.00001f)) + x) + 0.000001f; }
+
+    template <size_t C>
+    float next(float x) {
+        state[C] = follow(state[C], x, k);
+        seed[C] = lcgNext(seed[C]);
+        return blocked(x, state[C], static_cast<float>(seed[C]));
+    }
+};
 
 struct DcBlocker {
     float dcState[2] = {};  // left, right
@@ -36,6 +60,15 @@ struct DcBlocker {
     // (the left channel the first n draws, the right channel the next n).
     // The two buffers must be distinct. [audio thread]
     void process(float* left, float* right, int32_t n, uint32_t& seed);
+
+    // process as a feed of a filter run of n samples: feedFor starts it,
+    // takeFeed keeps what the run left (states and generator).
+    DcFeed feedFor(int32_t n, uint32_t seed);
+    void takeFeed(const DcFeed& feed, uint32_t& seed);
+
+private:
+    // The generator n steps on.
+    uint32_t jump(int32_t n, uint32_t seed);
 };
 
 }  // namespace dsp

@@ -73,17 +73,26 @@ void calcFilterBiQuadSerial(float* buffer, int32_t n, float* state) { kernel::ru
 void calcFilterBiQuadSerialChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Serial>(buffers, n, states, count);
 }
+void calcFilterBiQuadSerialFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Serial>(buffers, n, states, feed);
+}
 
 // Both sections on the input, outputs summed, times the gain.
 void calcFilterBiQuadParallel(float* buffer, int32_t n, float* state) { kernel::runKernel<Parallel>(buffer, n, state); }
 void calcFilterBiQuadParallelChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Parallel>(buffers, n, states, count);
 }
+void calcFilterBiQuadParallelFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Parallel>(buffers, n, states, feed);
+}
 
 // The serial pair minus the first section's output plus the input, times the gain.
 void calcFilterBiQuadPhaser(float* buffer, int32_t n, float* state) { kernel::runKernel<Phaser>(buffer, n, state); }
 void calcFilterBiQuadPhaserChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Phaser>(buffers, n, states, count);
+}
+void calcFilterBiQuadPhaserFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Phaser>(buffers, n, states, feed);
 }
 
 }  // namespace dsp

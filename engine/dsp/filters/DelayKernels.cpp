@@ -315,6 +315,9 @@ void calcFilterDelay(float* buffer, int32_t n, float* state) {
 void calcFilterDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Comb<CombKind::Delay>>(buffers, n, states, count);
 }
+void calcFilterDelayFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Comb<CombKind::Delay>>(buffers, n, states, feed);
+}
 
 // The mean of the input and the delayed line, fed back twice: y = (in + tap(D)) / 2.
 void calcFilterComb2Stage(float* buffer, int32_t n, float* state) {
@@ -322,6 +325,9 @@ void calcFilterComb2Stage(float* buffer, int32_t n, float* state) {
 }
 void calcFilterComb2StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Comb<CombKind::Comb2>>(buffers, n, states, count);
+}
+void calcFilterComb2StageFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Comb<CombKind::Comb2>>(buffers, n, states, feed);
 }
 
 // y = in - tap(D), fed back: a resonator with peaks between the comb's notches.
@@ -331,6 +337,9 @@ void calcFilterResonator(float* buffer, int32_t n, float* state) {
 void calcFilterResonatorChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Comb<CombKind::Resonator>>(buffers, n, states, count);
 }
+void calcFilterResonatorFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Comb<CombKind::Resonator>>(buffers, n, states, feed);
+}
 
 // y = in - tap(D) + tap(2D), feedback scaled by 0.49.
 void calcFilterComb3Stage(float* buffer, int32_t n, float* state) {
@@ -338,6 +347,9 @@ void calcFilterComb3Stage(float* buffer, int32_t n, float* state) {
 }
 void calcFilterComb3StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Comb<CombKind::Comb3>>(buffers, n, states, count);
+}
+void calcFilterComb3StageFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Comb<CombKind::Comb3>>(buffers, n, states, feed);
 }
 
 // y = in - tap(D) + tap(2D) - tap(3D) + tap(4D), feedback scaled by 0.25;
@@ -347,6 +359,9 @@ void calcFilterComb5Stage(float* buffer, int32_t n, float* state) {
 }
 void calcFilterComb5StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Comb<CombKind::Comb5>>(buffers, n, states, count);
+}
+void calcFilterComb5StageFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Comb<CombKind::Comb5>>(buffers, n, states, feed);
 }
 
 namespace {
@@ -377,6 +392,9 @@ void calcFilterDiffuseDelayChannels(float* const* buffers, int32_t n, float* con
 void calcFM(float* buffer, int32_t n, float* state) { kernel::runKernel<Fm>(buffer, n, state); }
 void calcFMChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Fm>(buffers, n, states, count);
+}
+void calcFMFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Fm>(buffers, n, states, feed);
 }
 
 }  // namespace dsp

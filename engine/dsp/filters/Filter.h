@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/dsp/DcBlocker.h"
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Finite.h"
 
@@ -27,6 +28,11 @@ using FilterKernel = void (*)(float* buffer, int32_t n, float* state);
 // does alone. Two or four channels run in lockstep, so that their chains of
 // dependent operations overlap. No two channels may share a buffer or a block.
 using FilterKernelChannels = void (*)(float* const* buffers, int32_t n, float* const* states, int32_t count);
+
+// One kernel on two channels in lockstep behind the DC blocker: each sample
+// of buffers[c] goes through feed (channel 0 its left side, 1 its right)
+// just before the kernel takes it. Buffers and blocks as for the channels form.
+using FilterKernelFed = void (*)(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
 
 // Which slots a block's kernel uses, stored as a float in slot 8. 13 and 15 are
 // produced by no design; the state routines treat 13 like the ladders and 15
@@ -79,6 +85,8 @@ int32_t filterIdForListIndex(int32_t listIndex);
 // calcNone (nothing to run) and for calcFilterAnalog2, whose channels draw
 // their noise from one generator in turn and so must run one after the other.
 FilterKernelChannels channelsOf(FilterKernel kernel);
+// The fed form of a kernel, or nullptr.
+FilterKernelFed fedOf(FilterKernel kernel);
 
 // The 32-bit phase of a fraction-of-turn product x * scale, for fastSin: the
 // single-precision product truncated toward zero; a product of 2^31 or more
@@ -124,5 +132,21 @@ void calcFilterComb3StageChannels(float* const* buffers, int32_t n, float* const
 void calcFilterComb5StageChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
 void calcFilterDiffuseDelayChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
 void calcFMChannels(float* const* buffers, int32_t n, float* const* states, int32_t count);
+
+// Their fed forms (FilterKernelFed), found through fedOf.
+void calcFilterBiQuadSerialFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterBiQuadParallelFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterBiQuadPhaserFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterDelayFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterComb2StageFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterResonatorFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterComb3StageFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterComb5StageFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFMFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterSVFFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterSVFanalogFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterResamplingFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcAMFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
+void calcFilterMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed);
 
 }  // namespace dsp

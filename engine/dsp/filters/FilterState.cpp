@@ -62,6 +62,32 @@ FilterKernelChannels channelsOf(FilterKernel kernel) {
     return nullptr;
 }
 
+FilterKernelFed fedOf(FilterKernel kernel) {
+    struct Forms {
+        FilterKernel one;
+        FilterKernelFed fed;
+    };
+    static constexpr Forms kForms[] = {
+        {calcFilterBiQuadSerial, calcFilterBiQuadSerialFed},
+        {calcFilterBiQuadParallel, calcFilterBiQuadParallelFed},
+        {calcFilterBiQuadPhaser, calcFilterBiQuadPhaserFed},
+        {calcFilterDelay, calcFilterDelayFed},
+        {calcFilterComb2Stage, calcFilterComb2StageFed},
+        {calcFilterResonator, calcFilterResonatorFed},
+        {calcFilterComb3Stage, calcFilterComb3StageFed},
+        {calcFilterComb5Stage, calcFilterComb5StageFed},
+        {calcFM, calcFMFed},
+        {calcFilterSVF, calcFilterSVFFed},
+        {calcFilterSVFanalog, calcFilterSVFanalogFed},
+        {calcFilterResampling, calcFilterResamplingFed},
+        {calcAM, calcAMFed},
+        {calcFilterMoog4Pole, calcFilterMoog4PoleFed},
+    };
+    for (const Forms& f : kForms)
+        if (f.one == kernel) return f.fed;
+    return nullptr;
+}
+
 // Copies the header and the coefficient slots of src's class; the running
 // state of dst (history, write index, lines) is left alone. Classes outside
 // 0..15 copy the header only.

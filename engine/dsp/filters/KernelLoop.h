@@ -47,6 +47,27 @@ void runKernel(float* const* buffers, int32_t n, float* const* states, int32_t c
     }
 }
 
+// Two channels in lockstep, each sample taken through feed.next<c>() just
+// before the channel's step: a stage in front of the filter that runs in the
+// same loop (its chains overlapping the filter's) instead of a pass of its
+// own. The feed is held in locals while the run lasts.
+template <class Channel, class Feed>
+void runFedKernel(float* const* buffers, int32_t n, float* const* states, Feed& feed) {
+    Feed f = feed;
+    if (!(Channel::kSkipsEmpty && n <= 0)) {
+        Channel channel[] = {Channel(states[0], n), Channel(states[1], n)};
+        float* const left = buffers[0];
+        float* const right = buffers[1];
+        for (int32_t i = 0; i < n; ++i) {
+            left[i] = channel[0].step(f.template next<0>(left[i]), i);
+            right[i] = channel[1].step(f.template next<1>(right[i]), i);
+        }
+        channel[0].store(states[0]);
+        channel[1].store(states[1]);
+    }
+    feed = f;
+}
+
 // The single-channel kernel of the FilterKernel form.
 template <class Channel>
 void runKernel(float* buffer, int32_t n, float* state) {

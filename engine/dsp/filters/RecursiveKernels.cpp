@@ -221,25 +221,40 @@ void calcFilterMoog4Pole(float* buffer, int32_t n, float* state) { kernel::runKe
 void calcFilterMoog4PoleChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Moog4Pole>(buffers, n, states, count);
 }
+void calcFilterMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Moog4Pole>(buffers, n, states, feed);
+}
 
 void calcFilterSVF(float* buffer, int32_t n, float* state) { kernel::runKernel<Svf>(buffer, n, state); }
 void calcFilterSVFChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Svf>(buffers, n, states, count);
+}
+void calcFilterSVFFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Svf>(buffers, n, states, feed);
 }
 
 void calcFilterSVFanalog(float* buffer, int32_t n, float* state) { kernel::runKernel<SvfAnalog>(buffer, n, state); }
 void calcFilterSVFanalogChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<SvfAnalog>(buffers, n, states, count);
 }
+void calcFilterSVFanalogFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<SvfAnalog>(buffers, n, states, feed);
+}
 
 void calcFilterResampling(float* buffer, int32_t n, float* state) { kernel::runKernel<Resampling>(buffer, n, state); }
 void calcFilterResamplingChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Resampling>(buffers, n, states, count);
 }
+void calcFilterResamplingFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Resampling>(buffers, n, states, feed);
+}
 
 void calcAM(float* buffer, int32_t n, float* state) { kernel::runKernel<Am>(buffer, n, state); }
 void calcAMChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Am>(buffers, n, states, count);
+}
+void calcAMFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    kernel::runFedKernel<Am>(buffers, n, states, feed);
 }
 
 }  // namespace dsp
