@@ -35,57 +35,48 @@ void scanLine(FiniteScan& scan, const float* state, int32_t line, int32_t from, 
 // [audio thread, or the editor's thread on its own block]
 void calcNone(float*, int32_t, float*) {}
 
-FilterKernelChannels channelsOf(FilterKernel kernel) {
-    struct Forms {
-        FilterKernel one;
-        FilterKernelChannels many;
-    };
-    static constexpr Forms kForms[] = {
-        {calcFilterBiQuadSerial, calcFilterBiQuadSerialChannels},
-        {calcFilterBiQuadParallel, calcFilterBiQuadParallelChannels},
-        {calcFilterBiQuadPhaser, calcFilterBiQuadPhaserChannels},
-        {calcFilterSVF, calcFilterSVFChannels},
-        {calcFilterSVFanalog, calcFilterSVFanalogChannels},
-        {calcFilterMoog4Pole, calcFilterMoog4PoleChannels},
-        {calcFilterResampling, calcFilterResamplingChannels},
-        {calcAM, calcAMChannels},
-        {calcFilterDelay, calcFilterDelayChannels},
-        {calcFilterComb2Stage, calcFilterComb2StageChannels},
-        {calcFilterResonator, calcFilterResonatorChannels},
-        {calcFilterComb3Stage, calcFilterComb3StageChannels},
-        {calcFilterComb5Stage, calcFilterComb5StageChannels},
-        {calcFilterDiffuseDelay, calcFilterDiffuseDelayChannels},
-        {calcFM, calcFMChannels},
-    };
+namespace {
+
+// Every kernel's other forms (a null fed form: its channels run one after the other).
+struct Forms {
+    FilterKernel one;
+    FilterKernelChannels many;
+    FilterKernelFed fed;
+};
+constexpr Forms kForms[] = {
+    {calcFilterBiQuadSerial, calcFilterBiQuadSerialChannels, calcFilterBiQuadSerialFed},
+    {calcFilterBiQuadParallel, calcFilterBiQuadParallelChannels, calcFilterBiQuadParallelFed},
+    {calcFilterBiQuadPhaser, calcFilterBiQuadPhaserChannels, calcFilterBiQuadPhaserFed},
+    {calcFilterSVF, calcFilterSVFChannels, calcFilterSVFFed},
+    {calcFilterSVFanalog, calcFilterSVFanalogChannels, calcFilterSVFanalogFed},
+    {calcFilterMoog4Pole, calcFilterMoog4PoleChannels, calcFilterMoog4PoleFed},
+    {calcFilterResampling, calcFilterResamplingChannels, calcFilterResamplingFed},
+    {calcAM, calcAMChannels, calcAMFed},
+    {calcFilterDelay, calcFilterDelayChannels, calcFilterDelayFed},
+    {calcFilterComb2Stage, calcFilterComb2StageChannels, calcFilterComb2StageFed},
+    {calcFilterResonator, calcFilterResonatorChannels, calcFilterResonatorFed},
+    {calcFilterComb3Stage, calcFilterComb3StageChannels, calcFilterComb3StageFed},
+    {calcFilterComb5Stage, calcFilterComb5StageChannels, calcFilterComb5StageFed},
+    {calcFilterDiffuseDelay, calcFilterDiffuseDelayChannels, nullptr},
+    {calcFM, calcFMChannels, calcFMFed},
+};
+
+const Forms* formsOf(FilterKernel kernel) {
     for (const Forms& f : kForms)
-        if (f.one == kernel) return f.many;
+        if (f.one == kernel) return &f;
     return nullptr;
 }
 
+}  // namespace
+
+FilterKernelChannels channelsOf(FilterKernel kernel) {
+    const Forms* f = formsOf(kernel);
+    return f != nullptr ? f->many : nullptr;
+}
+
 FilterKernelFed fedOf(FilterKernel kernel) {
-    struct Forms {
-        FilterKernel one;
-        FilterKernelFed fed;
-    };
-    static constexpr Forms kForms[] = {
-        {calcFilterBiQuadSerial, calcFilterBiQuadSerialFed},
-        {calcFilterBiQuadParallel, calcFilterBiQuadParallelFed},
-        {calcFilterBiQuadPhaser, calcFilterBiQuadPhaserFed},
-        {calcFilterDelay, calcFilterDelayFed},
-        {calcFilterComb2Stage, calcFilterComb2StageFed},
-        {calcFilterResonator, calcFilterResonatorFed},
-        {calcFilterComb3Stage, calcFilterComb3StageFed},
-        {calcFilterComb5Stage, calcFilterComb5StageFed},
-        {calcFM, calcFMFed},
-        {calcFilterSVF, calcFilterSVFFed},
-        {calcFilterSVFanalog, calcFilterSVFanalogFed},
-        {calcFilterResampling, calcFilterResamplingFed},
-        {calcAM, calcAMFed},
-        {calcFilterMoog4Pole, calcFilterMoog4PoleFed},
-    };
-    for (const Forms& f : kForms)
-        if (f.one == kernel) return f.fed;
-    return nullptr;
+    const Forms* f = formsOf(kernel);
+    return f != nullptr ? f->fed : nullptr;
 }
 
 // Copies the header and the coefficient slots of src's class; the running
