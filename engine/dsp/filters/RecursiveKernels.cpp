@@ -6,6 +6,7 @@
 
 #include "engine/dsp/DspRandom.h"
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 #include "engine/dsp/filters/Filter.h"
 #include "engine/dsp/filters/FilterLayout.h"
 #include "engine/dsp/filters/KernelLoop.h"
@@ -19,14 +20,31 @@ constexpr float kDenormalOffset = 0.000001f;
 
 // The running values of a ladder's four stages, held in locals while a block
 // runs: the stage input u, the stage outputs y1..y4 and the previous stage
-// inputs p0..p3.
-struct LadderStages {
-    float u, y1, y2, y3, y4, p0, p1, p2, p3;
+// inputs p0..p3; of one channel (float) or of one channel in each lane (Lanes).
+template <class T>
+struct LadderChain {
+    T u, y1, y2, y3, y4, p0, p1, p2, p3;
 
+    // One sample through the four stages (stage gain g, pole K, feedback k);
+    // the previous inputs then move on by one sample.
+    void run(T in, T g, T pole, T k) {
+        u = in - k * y4;
+        y1 = (u + p0) * g - pole * y1;
+        y2 = (y1 + p1) * g - pole * y2;
+        y3 = (y2 + p2) * g - pole * y3;
+        y4 = (y3 + p3) * g - pole * y4;
+        p0 = u;
+        p1 = y1;
+        p2 = y2;
+        p3 = y3;
+    }
+};
+
+struct LadderStages : LadderChain<float> {
     static LadderStages load(const float* state) {
         const float* y = state + ladder::kStageOutput;
         const float* p = state + ladder::kPreviousInput;
-        return {state[ladder::kStageInput], y[0], y[1], y[2], y[3], p[0], p[1], p[2], p[3]};
+        return {{state[ladder::kStageInput], y[0], y[1], y[2], y[3], p[0], p[1], p[2], p[3]}};
     }
 
     void store(float* state) const {
@@ -42,47 +60,87 @@ struct LadderStages {
         p[2] = p2;
         p[3] = p3;
     }
-
-    // One sample through the four stages (stage gain g, pole K, feedback k);
-    // the previous inputs then move on by one sample.
-    void run(float in, float g, float pole, float k) {
-        u = in - k * y4;
-        y1 = (u + p0) * g - pole * y1;
-        y2 = (y1 + p1) * g - pole * y2;
-        y3 = (y2 + p2) * g - pole * y3;
-        y4 = (y3 + p3) * g - pole * y4;
-        p0 = u;
-        p1 = y1;
-        p2 = y2;
-        p3 = y3;
-    }
 };
 
 // Four one-pole stages y = (u + u[-1]) g - K y[-1] with resonance feedback k
 // from the last stage, and an output mix of the stage input and the four stage
 // outputs (the mix weights) times the gain.
-struct Moog4Pole {
-    static constexpr bool kSkipsEmpty = true;
-    float g, pole, k, w0, w1, w2, w3, w4, gain;
-    LadderStages v;
+template <class T>
+struct Moog4PoleOf {
+    T g, pole, k, w0, w1, w2, w3, w4, gain;
+    LadderChain<T> v;
 
-    Moog4Pole(const float* state, int32_t)
-        : g(state[ladder::kStageGain]),
-          pole(state[ladder::kPole]),
-          k(state[ladder::kFeedback]),
-          w0(state[ladder::kMix]),
-          w1(state[ladder::kMix + 1]),
-          w2(state[ladder::kMix + 2]),
-          w3(state[ladder::kMix + 3]),
-          w4(state[ladder::kMix + 4]),
-          gain(state[kGain]),
-          v(LadderStages::load(state)) {}
-    float step(float in, int32_t) {
+    T output(T in) {
         v.run(in + kDenormalOffset, g, pole, k);
         return ((((w0 * v.u + w1 * v.y1) + w2 * v.y2) + w3 * v.y3) + w4 * v.y4) * gain;
     }
-    void store(float* state) const { v.store(state); }
 };
+
+struct Moog4Pole : Moog4PoleOf<float> {
+    static constexpr bool kSkipsEmpty = true;
+
+    Moog4Pole(const float* state, int32_t)
+        : Moog4PoleOf<float>{state[ladder::kStageGain], state[ladder::kPole],    state[ladder::kFeedback],
+                             state[ladder::kMix],       state[ladder::kMix + 1], state[ladder::kMix + 2],
+                             state[ladder::kMix + 3],   state[ladder::kMix + 4], state[kGain],
+                             LadderStages::load(state)} {}
+    float step(float in, int32_t) { return output(in); }
+    void store(float* state) const { static_cast<const LadderStages&>(v).store(state); }
+};
+
+// Two ladders, one in each of the first two lanes (the other two run zeros).
+Moog4PoleOf<Lanes> gatherMoog4Pole(const float* const* states) {
+    Moog4PoleOf<Lanes> m{};
+    for (int32_t c = 0; c < 2; ++c) {
+        const Moog4Pole one(states[c], 0);
+        m.g[c] = one.g;
+        m.pole[c] = one.pole;
+        m.k[c] = one.k;
+        m.w0[c] = one.w0;
+        m.w1[c] = one.w1;
+        m.w2[c] = one.w2;
+        m.w3[c] = one.w3;
+        m.w4[c] = one.w4;
+        m.gain[c] = one.gain;
+        m.v.u[c] = one.v.u;
+        m.v.y1[c] = one.v.y1;
+        m.v.y2[c] = one.v.y2;
+        m.v.y3[c] = one.v.y3;
+        m.v.y4[c] = one.v.y4;
+        m.v.p0[c] = one.v.p0;
+        m.v.p1[c] = one.v.p1;
+        m.v.p2[c] = one.v.p2;
+        m.v.p3[c] = one.v.p3;
+    }
+    return m;
+}
+
+void scatterMoog4Pole(const Moog4PoleOf<Lanes>& m, float* const* states) {
+    for (int32_t c = 0; c < 2; ++c) {
+        const LadderStages one{
+            {m.v.u[c], m.v.y1[c], m.v.y2[c], m.v.y3[c], m.v.y4[c], m.v.p0[c], m.v.p1[c], m.v.p2[c], m.v.p3[c]}};
+        one.store(states[c]);
+    }
+}
+
+// The two ladders in the lanes of one vector: every operation of both in one
+// instruction, which leaves the registers for the blocker beside them.
+void runMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+    if (n <= 0) return;
+    Moog4PoleOf<Lanes> m = gatherMoog4Pole(states);
+    DcFeed f = feed;
+    float* const left = buffers[0];
+    float* const right = buffers[1];
+    for (int32_t i = 0; i < n; ++i) {
+        const float l = f.next<0>(left[i]);
+        const float r = f.next<1>(right[i]);
+        const Lanes y = m.output(Lanes{l, r, 0.0f, 0.0f});
+        left[i] = y[0];
+        right[i] = y[1];
+    }
+    scatterMoog4Pole(m, states);
+    feed = f;
+}
 
 // Chamberlin state-variable filter: frequency coefficient f, damping, input
 // gain (the gain slot), output = low, band, high weighted by the three weights.
@@ -222,7 +280,7 @@ void calcFilterMoog4PoleChannels(float* const* buffers, int32_t n, float* const*
     kernel::runKernel<Moog4Pole>(buffers, n, states, count);
 }
 void calcFilterMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
-    kernel::runFedKernel<Moog4Pole>(buffers, n, states, feed);
+    runMoog4PoleFed(buffers, n, states, feed);
 }
 
 void calcFilterSVF(float* buffer, int32_t n, float* state) { kernel::runKernel<Svf>(buffer, n, state); }
