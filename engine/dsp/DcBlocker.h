@@ -23,16 +23,14 @@ struct DcFeed {
     float state[2];
     uint32_t seed[2];
 
-    // The one-pole follower of the signal's DC, and the sample with the DC
-    // taken off and the dither of draw u added.
-    static float follow(float dc, float x, float k) { return (1.0f - k) * dc + (x + 0.00001f) * k; }
-    static float blocked(float x, float dc, float u) { return (((-dc) - (u * 4.66e-15f - 0.00001f)) + x) + 0.000001f; }
-
+    // One sample of channel C: the one-pole follower of its DC moves on, and
+    // the sample comes out with the DC taken off and the next draw's dither added.
     template <size_t C>
     float next(float x) {
-        state[C] = follow(state[C], x, k);
+        state[C] = (1.0f - k) * state[C] + (x + 0.00001f) * k;
         seed[C] = lcgNext(seed[C]);
-        return blocked(x, state[C], static_cast<float>(seed[C]));
+        const float u = static_cast<float>(seed[C]);
+        return (((-state[C]) - (u * 4.66e-15f - 0.00001f)) + x) + 0.000001f;
     }
 };
 

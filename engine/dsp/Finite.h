@@ -19,21 +19,6 @@ inline bool isFinite(float x) {
 
 inline bool isFinite(double x) { return std::isfinite(x); }
 
-inline bool allFinite(const float* x, size_t n) {
-    uint32_t nonFinite = 0;
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, x + i, sizeof bits);
-        nonFinite |= static_cast<uint32_t>((bits & 0x7F800000u) == 0x7F800000u);
-    }
-    return nonFinite == 0;
-}
-
-template <size_t N>
-bool allFinite(const float (&x)[N]) {
-    return allFinite(x, N);
-}
-
 // Gathers the finiteness of many values and arrays without a branch, so that
 // a check of a few hundred values in tens of places costs one test at the end.
 class FiniteScan {
@@ -51,12 +36,19 @@ public:
     bool finite() const { return nonFinite_ == 0; }
 
 private:
-    static uint32_t nonFinite(float x) {
-        uint32_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        return static_cast<uint32_t>((bits & 0x7F800000u) == 0x7F800000u);
-    }
+    static uint32_t nonFinite(float x) { return static_cast<uint32_t>(!isFinite(x)); }
     uint32_t nonFinite_ = 0;
 };
+
+inline bool allFinite(const float* x, size_t n) {
+    FiniteScan scan;
+    scan(x, n);
+    return scan.finite();
+}
+
+template <size_t N>
+bool allFinite(const float (&x)[N]) {
+    return allFinite(x, N);
+}
 
 }  // namespace dsp

@@ -123,9 +123,11 @@ void scatterMoog4Pole(const Moog4PoleOf<Lanes>& m, float* const* states) {
     }
 }
 
+}  // namespace
+
 // The two ladders in the lanes of one vector: every operation of both in one
 // instruction, which leaves the registers for the blocker beside them.
-void runMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
+void calcFilterMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
     if (n <= 0) return;
     Moog4PoleOf<Lanes> m = gatherMoog4Pole(states);
     DcFeed f = feed;
@@ -141,6 +143,8 @@ void runMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcF
     scatterMoog4Pole(m, states);
     feed = f;
 }
+
+namespace {
 
 // Chamberlin state-variable filter: frequency coefficient f, damping, input
 // gain (the gain slot), output = low, band, high weighted by the three weights.
@@ -278,9 +282,6 @@ void calcFilterAnalog2(float* buffer, int32_t n, float* state) {
 void calcFilterMoog4Pole(float* buffer, int32_t n, float* state) { kernel::runKernel<Moog4Pole>(buffer, n, state); }
 void calcFilterMoog4PoleChannels(float* const* buffers, int32_t n, float* const* states, int32_t count) {
     kernel::runKernel<Moog4Pole>(buffers, n, states, count);
-}
-void calcFilterMoog4PoleFed(float* const* buffers, int32_t n, float* const* states, DcFeed& feed) {
-    runMoog4PoleFed(buffers, n, states, feed);
 }
 
 void calcFilterSVF(float* buffer, int32_t n, float* state) { kernel::runKernel<Svf>(buffer, n, state); }
