@@ -47,6 +47,9 @@ public:
     float getWheelInc() const { return wheelInc; }
     // Limits the value to min..max.
     void bounceValue();
+    // v held to min..max; a value that is not a number is min (a control can
+    // be given one by its editor, and a user's gesture then starts from min).
+    float withinRange(float v) const { return !(v >= vmin) ? vmin : (v > vmax ? vmax : v); }
 
     void setTag(long val) { tag = val; }
     long getTag() const { return tag; }

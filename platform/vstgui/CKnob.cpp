@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 
 #include "platform/vstgui/CBitmap.h"
@@ -92,7 +91,7 @@ void CKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
     dragMode = linear ? kLinearMode : (mode == kLinearMode ? static_cast<long>(kCircularMode) : mode);
     tracking = true;
     firstPoint = where;
-    startValue = getValue();
+    startValue = withinRange(getValue());
     fine = (buttons & kShift) != 0;
     const float dx = static_cast<float>(where.h) - (static_cast<float>(size.left) + size.width() / 2.0f);
     const float dy = (static_cast<float>(size.top) + size.height() / 2.0f) - static_cast<float>(where.v);
@@ -122,7 +121,7 @@ void CKnob::track(CDrawContext* context, const CPoint& where, long buttons) {
             // Re-anchor, so switching precision mid-drag does not jump.
             fine = nowFine;
             firstPoint = where;
-            startValue = getValue();
+            startValue = withinRange(getValue());
             return;
         }
         const float diff = static_cast<float>((firstPoint.v - where.v) + (where.h - firstPoint.h));
@@ -139,11 +138,11 @@ void CKnob::track(CDrawContext* context, const CPoint& where, long buttons) {
         v = startValue - delta / kRangeAngle * (vmax - vmin);
         if (std::fabs(delta) > 90.0f) {
             // Keep following a pointer that goes round more than a quarter turn.
-            startValue = std::clamp(v, vmin, vmax);
+            startValue = withinRange(v);
             angleAtStart = std::atan2(dy, dx) * 180.0f / kPi;
         }
     }
-    v = std::clamp(v, vmin, vmax);
+    v = withinRange(v);
     if (v != getValue()) {
         setValue(v);
         notifyListener(context);
@@ -152,7 +151,7 @@ void CKnob::track(CDrawContext* context, const CPoint& where, long buttons) {
 
 bool CKnob::onWheel(CDrawContext* context, const CPoint& where, float distance) {
     (void)where;
-    const float v = std::clamp(getValue() + distance * wheelInc * (vmax - vmin), vmin, vmax);
+    const float v = withinRange(withinRange(getValue()) + distance * wheelInc * (vmax - vmin));
     if (v != getValue()) {
         beginEdit();
         setValue(v);

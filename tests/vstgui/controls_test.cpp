@@ -131,6 +131,24 @@ TEST_F(ControlsTest, KnobModifiers) {
     EXPECT_EQ(listener.reports.size(), 1u);
 }
 
+// An editor may give a knob a value that is not a number (a host's automation
+// read back as written): a drag or a wheel notch then starts from min, and
+// nothing the knob reports is ever NaN.
+TEST_F(ControlsTest, KnobGivenNaNReportsOnlyNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CKnob* knob = addKnob(frame, &listener, nan);
+    drag(CPoint(120, 40), CPoint(120, 20));
+    EXPECT_NEAR(knob->getValue(), 0.1f, 1e-5f);
+    knob->setValue(nan);
+    frame->injectWheel(CPoint(120, 40), 1.0f, 0);
+    EXPECT_NEAR(knob->getValue(), 0.1f, 1e-6f);
+    editor.setKnobMode(kRelativCircularMode);
+    knob->setValue(nan);
+    drag(CPoint(120, 22), CPoint(104, 40));
+    ASSERT_FALSE(listener.reports.empty());
+    for (const auto& report : listener.reports) EXPECT_TRUE(std::isfinite(report.value));
+}
+
 TEST_F(ControlsTest, KnobInCircularModeFollowsTheAngle) {
     editor.setKnobMode(kCircularMode);
     CKnob* knob = addKnob(frame, &listener, 0.0f);
