@@ -8,6 +8,7 @@
 // same thread.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -255,7 +256,13 @@ void VornEditor::valueChanged(CDrawContext* context, CControl* control) {
                 fx->updateDisplay();
                 break;
             case kTagCopy:
-                for (int32_t i = 0; i < kNumParams; ++i) clipboardParams[i] = fx->getParameter(i);
+                // A value that is not a finite number (a host may write one
+                // and reads it back as written) is copied as the value the
+                // sound path plays for it, so a paste tells the host numbers only.
+                for (int32_t i = 0; i < kNumParams; ++i) {
+                    const float v = fx->getParameter(i);
+                    clipboardParams[i] = std::isfinite(v) ? v : soundValue(v);
+                }
                 fx->getProgramName(clipboardName);
                 clipboardName[kProgramNameSize - 1] = 0;
                 clipboardFilled = true;

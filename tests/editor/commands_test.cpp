@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -411,6 +413,25 @@ TEST(EditorCommands, PasteWritesTheCopiedProgramIntoTheCurrentOne) {
     bench.close();
     ASSERT_TRUE(bench.open());
     EXPECT_EQ(std::string(bench.editor()->clipboardName), copiedName);
+}
+
+// Values a host wrote that are not finite numbers are pasted as the values
+// the sound path plays for them; the host is told numbers only.
+TEST(EditorCommands, PasteTellsTheHostNumbersOnly) {
+    EditorBench bench;
+    ASSERT_TRUE(bench.open());
+    VornAudio& engine = *bench.engine;
+    const float inf = std::numeric_limits<float>::infinity();
+    engine.setParameter(kStepSend, std::numeric_limits<float>::quiet_NaN());
+    engine.setParameter(kCutoff, inf);
+    engine.setParameter(kReso, -inf);
+    click(bench, centre(bench.control(kTagCopy)));
+    click(bench, centre(bench.control(kTagPaste)));
+    ASSERT_EQ(bench.host().automations.size(), static_cast<size_t>(kNumParams));
+    for (const auto& a : bench.host().automations) EXPECT_TRUE(std::isfinite(a.value)) << a.index;
+    EXPECT_EQ(engine.getParameter(kStepSend), 0.0f);
+    EXPECT_EQ(engine.getParameter(kCutoff), kParamCeiling);
+    EXPECT_EQ(engine.getParameter(kReso), 0.0f);
 }
 
 // ---- programs ----
