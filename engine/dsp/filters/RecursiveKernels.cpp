@@ -89,30 +89,23 @@ struct Moog4Pole : Moog4PoleOf<float> {
 };
 
 // Two ladders, one in each of the first two lanes (the other two run zeros).
+// Each vector is built from its two values in registers.
 Moog4PoleOf<Lanes> gatherMoog4Pole(const float* const* states) {
-    Moog4PoleOf<Lanes> m{};
-    for (int32_t c = 0; c < 2; ++c) {
-        const Moog4Pole one(states[c], 0);
-        m.g[c] = one.g;
-        m.pole[c] = one.pole;
-        m.k[c] = one.k;
-        m.w0[c] = one.w0;
-        m.w1[c] = one.w1;
-        m.w2[c] = one.w2;
-        m.w3[c] = one.w3;
-        m.w4[c] = one.w4;
-        m.gain[c] = one.gain;
-        m.v.u[c] = one.v.u;
-        m.v.y1[c] = one.v.y1;
-        m.v.y2[c] = one.v.y2;
-        m.v.y3[c] = one.v.y3;
-        m.v.y4[c] = one.v.y4;
-        m.v.p0[c] = one.v.p0;
-        m.v.p1[c] = one.v.p1;
-        m.v.p2[c] = one.v.p2;
-        m.v.p3[c] = one.v.p3;
-    }
-    return m;
+    const Moog4Pole a(states[0], 0);
+    const Moog4Pole b(states[1], 0);
+    const auto pair = [](float x, float y) { return Lanes{x, y, 0.0f, 0.0f}; };
+    return {pair(a.g, b.g),
+            pair(a.pole, b.pole),
+            pair(a.k, b.k),
+            pair(a.w0, b.w0),
+            pair(a.w1, b.w1),
+            pair(a.w2, b.w2),
+            pair(a.w3, b.w3),
+            pair(a.w4, b.w4),
+            pair(a.gain, b.gain),
+            {pair(a.v.u, b.v.u), pair(a.v.y1, b.v.y1), pair(a.v.y2, b.v.y2), pair(a.v.y3, b.v.y3),
+             pair(a.v.y4, b.v.y4), pair(a.v.p0, b.v.p0), pair(a.v.p1, b.v.p1), pair(a.v.p2, b.v.p2),
+             pair(a.v.p3, b.v.p3)}};
 }
 
 void scatterMoog4Pole(const Moog4PoleOf<Lanes>& m, float* const* states) {
