@@ -13,6 +13,7 @@
 #include "engine/VornAudio.h"
 #include "engine/dsp/Distortion.h"
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Lanes.h"
 #include "engine/dsp/MixLimit.h"
 #include "engine/dsp/SampleCopy.h"
 
@@ -256,7 +257,13 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     const float* const dryR = dryBuffer[1];
     float* const outL = outputLeft + offset;
     float* const outR = outputRight + offset;
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    for (; i + dsp::kLanes <= n; i += dsp::kLanes) {
+        using dsp::loadLanes;
+        dsp::storeLanes(outL + i, dsp::limitFive(dryGain * loadLanes(dryL + i) + wetLeft * loadLanes(procL + i)));
+        dsp::storeLanes(outR + i, dsp::limitFive(dryGain * loadLanes(dryR + i) + wetRight * loadLanes(procR + i)));
+    }
+    for (; i < n; ++i) {
         outL[i] = dsp::limitFive(dryGain * dryL[i] + wetLeft * procL[i]);
         outR[i] = dsp::limitFive(dryGain * dryR[i] + wetRight * procR[i]);
     }

@@ -34,6 +34,25 @@ inline Lanes where(LaneMask mask, float v) { return std::bit_cast<Lanes>(mask & 
 // a where the mask is set, b elsewhere.
 inline Lanes select(LaneMask mask, Lanes a, Lanes b) { return mask ? a : b; }
 
+// a < b ? a : b and a > b ? a : b per lane: b wherever either is NaN, and of
+// two zeros b. On x86 one instruction each (minps and maxps have exactly
+// these answers), which the compiler does not choose for the select itself.
+inline Lanes minLanes(Lanes a, Lanes b) {
+#if defined(__SSE__)
+    return __builtin_ia32_minps(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
+inline Lanes maxLanes(Lanes a, Lanes b) {
+#if defined(__SSE__)
+    return __builtin_ia32_maxps(a, b);
+#else
+    return a > b ? a : b;
+#endif
+}
+
 inline bool anyLane(LaneMask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
 
 // std::fabs per lane: the sign bit cleared.

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include "engine/dsp/Lanes.h"
+
 namespace dsp {
 
 inline constexpr float kMixLimit = 5.0f;
@@ -25,6 +27,16 @@ inline float limitFive(float m) {
     r = m >= kMixLimitFormulaRange ? kMixLimit : r;
     r = m <= -kMixLimitFormulaRange ? -kMixLimit : r;
     return r;
+}
+
+// limitFive of four values, to the bit: m held to +-2^16 first gives what the
+// limit beyond that range gives, since the formula is exactly +-5 at +-2^16;
+// each hold puts the bound first, so that NaN, the second operand, passes.
+inline Lanes limitFive(Lanes m) {
+    m = minLanes(broadcast(kMixLimitFormulaRange), m);
+    m = maxLanes(broadcast(-kMixLimitFormulaRange), m);
+    const Lanes r = 0.5f * (((absLanes(m + 5.0f) - absLanes(m - 5.0f)) - 5.0f) + 5.0f);
+    return maxLanes(broadcast(-kMixLimit), minLanes(broadcast(kMixLimit), r));
 }
 
 }  // namespace dsp

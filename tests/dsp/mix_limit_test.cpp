@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/dsp/MixLimit.h"
 #include "support/Bits.h"
@@ -61,6 +62,36 @@ TEST(MixLimit, KeepsTheFormulaWhereItLimits) {
             if (std::fabs(m) < 65536.0f && std::fabs(plain) <= 5.0f) {
                 ASSERT_EQ(bitsOf(r), bitsOf(plain)) << "m = " << m;
             }
+        }
+    }
+}
+
+// The four-lane form, which the mix loop runs, gives the scalar limit's bits
+// for every value, NaN included, across the whole range and around each of
+// its bounds.
+TEST(MixLimit, TheLaneFormGivesTheScalarBits) {
+    std::vector<float> values = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (uint32_t bits = 0; bits < 0x7F800000u; bits += 4099u) {
+        float m;
+        std::memcpy(&m, &bits, sizeof m);
+        values.push_back(m);
+        values.push_back(-m);
+    }
+    for (const float bound : {5.0f, 11.0000029f, 65536.0f, 8388608.0f}) {
+        float up = bound, down = bound;
+        for (int32_t k = 0; k < 64; ++k) {
+            for (const float v : {up, down, -up, -down}) values.push_back(v);
+            up = std::nextafter(up, FLT_MAX);
+            down = std::nextafter(down, 0.0f);
+        }
+    }
+    while (values.size() % dsp::kLanes != 0) values.push_back(1.0f);
+    for (size_t i = 0; i < values.size(); i += dsp::kLanes) {
+        const dsp::Lanes r = limitFive(dsp::loadLanes(&values[i]));
+        for (int32_t j = 0; j < dsp::kLanes; ++j) {
+            ASSERT_EQ(bitsOf(r[j]), bitsOf(limitFive(values[i + static_cast<size_t>(j)])))
+                << "m = " << values[i + static_cast<size_t>(j)];
         }
     }
 }
