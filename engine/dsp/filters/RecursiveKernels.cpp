@@ -103,9 +103,8 @@ Moog4PoleOf<Lanes> gatherMoog4Pole(const float* const* states) {
             pair(a.w3, b.w3),
             pair(a.w4, b.w4),
             pair(a.gain, b.gain),
-            {pair(a.v.u, b.v.u), pair(a.v.y1, b.v.y1), pair(a.v.y2, b.v.y2), pair(a.v.y3, b.v.y3),
-             pair(a.v.y4, b.v.y4), pair(a.v.p0, b.v.p0), pair(a.v.p1, b.v.p1), pair(a.v.p2, b.v.p2),
-             pair(a.v.p3, b.v.p3)}};
+            {pair(a.v.u, b.v.u), pair(a.v.y1, b.v.y1), pair(a.v.y2, b.v.y2), pair(a.v.y3, b.v.y3), pair(a.v.y4, b.v.y4),
+             pair(a.v.p0, b.v.p0), pair(a.v.p1, b.v.p1), pair(a.v.p2, b.v.p2), pair(a.v.p3, b.v.p3)}};
 }
 
 void scatterMoog4Pole(const Moog4PoleOf<Lanes>& m, float* const* states) {
