@@ -30,15 +30,6 @@ enum Routing : int32_t {
     kRouteAm,
 };
 
-// Copies n host samples, or writes silence where the host gave no buffer.
-// (Only the effect's sound path calls it.)
-[[maybe_unused]] void copyInput(float* to, const float* from, int32_t n) {
-    if (from != nullptr)
-        dsp::copySamples(to, from, n);
-    else
-        dsp::clearSamples(to, n);
-}
-
 // Runs filter kernels on (buffer, block) channels: the channels of one kernel
 // together through its many-channel form where it has one (their chains then
 // overlap; the result is the same to the bit), else one after the other.
@@ -67,39 +58,47 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     if (n > kBufferSize) n = kBufferSize;
     float* const inL = inputBuffer[0];
     float* const inR = inputBuffer[1];
-    float* const procL = processBuffer[0];
-    float* const procR = processBuffer[1];
+    // The processed signal: its own buffers where two filter outputs are
+    // combined, else the working buffers themselves.
+    float* procL = inL;
+    float* procR = inR;
 
-    // 1. Source. The effect copies its input before any output position is
+    // 1. Source, which is also the dry signal of step 2: the instrument's
+    // oscillators play into the dry buffer; the effect reads the host's input
+    // where it stands (silence where the host gave none). Every later step
+    // reads a source sample before the output sample at its position is
     // written, so a host may pass the same buffers as inputs and outputs.
+    const float* srcL = dryBuffer[0];
+    const float* srcR = dryBuffer[1];
     if constexpr (kIsInstrument) {
         (void)inputLeft;
         (void)inputRight;
-        dsp::clearSamples(inL, n);
-        dsp::clearSamples(inR, n);
-        OSC(inL, inR, n);
+        dsp::clearSamples(dryBuffer[0], n);
+        dsp::clearSamples(dryBuffer[1], n);
+        OSC(dryBuffer[0], dryBuffer[1], n);
     } else {
-        copyInput(inL, inputLeft != nullptr ? inputLeft + offset : nullptr, n);
-        copyInput(inR, inputRight != nullptr ? inputRight + offset : nullptr, n);
+        if (inputLeft != nullptr)
+            srcL = inputLeft + offset;
+        else
+            dsp::clearSamples(dryBuffer[0], n);
+        if (inputRight != nullptr)
+            srcR = inputRight + offset;
+        else
+            dsp::clearSamples(dryBuffer[1], n);
     }
-
-    // 2. Dry copy.
-    dsp::copySamples(dryBuffer[0], inL, n);
-    dsp::copySamples(dryBuffer[1], inR, n);
 
     // 3. Envelope follower, only while it has a destination.
-    if (dsp::listIndex(soundParam(kEnvDest), kListFactor3) > 0) envelope.follow(inL, inR, n);
+    if (dsp::listIndex(soundParam(kEnvDest), kListFactor3) > 0) envelope.follow(srcL, srcR, n);
 
-    // 4. Input gain (instrument: applied here and again in step 5).
-    const float inputGain = modInputGain;
-    if constexpr (kIsInstrument) {
-        for (int32_t i = 0; i < n; ++i) {
-            inL[i] *= inputGain;
-            inR[i] *= inputGain;
-        }
-    }
-
+    // 4. Input gain; the instrument applies it here and again in step 5.
     // 5. Input modulation, crossfaded across the control period when enabled.
+    // Both read the source and write the working buffers.
+    const float inputGain = modInputGain;
+    const float preGain = kIsInstrument ? inputGain : 1.0f;
+    const auto source = [preGain](float x) {
+        if constexpr (kIsInstrument) return x * preGain;
+        return x;
+    };
     if (inputModRampEnabled) {
         // A period of at least one sample, as in the block driver.
         const float rampStep = 1.0f / static_cast<float>(controlBlock > 0 ? controlBlock : 1);
@@ -115,19 +114,21 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
                 ramp[i] = r;
                 r = r + rampStep;
             }
+            const float* const fromLeft = srcL + from;
+            const float* const fromRight = srcR + from;
             float* const left = inL + from;
             float* const right = inR + from;
             for (int32_t i = 0; i < count; ++i) {
-                left[i] = ((left[i] * inputGain + ramp[i] * toL) + (1.0f - ramp[i]) * fromL) + 0.00001f;
-                right[i] = ((right[i] * inputGain + ramp[i] * toR) + (1.0f - ramp[i]) * fromR) + 0.00001f;
+                left[i] = ((source(fromLeft[i]) * inputGain + ramp[i] * toL) + (1.0f - ramp[i]) * fromL) + 0.00001f;
+                right[i] = ((source(fromRight[i]) * inputGain + ramp[i] * toR) + (1.0f - ramp[i]) * fromR) + 0.00001f;
             }
         }
         inputModRamp = r;
     } else {
         const float addL = modInputL, addR = modInputR;
         for (int32_t i = 0; i < n; ++i) {
-            inL[i] = (inL[i] * inputGain + addL) + 0.00001f;
-            inR[i] = (inR[i] * inputGain + addR) + 0.00001f;
+            inL[i] = (source(srcL[i]) * inputGain + addL) + 0.00001f;
+            inR[i] = (source(srcR[i]) * inputGain + addR) + 0.00001f;
         }
     }
 
@@ -138,7 +139,7 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     if (echoOn && !echo.delayTapsAfterDistortion) echo.tapPass(n, inL, inR);
 
     // 8. Routing. Entries past the list (and below it) run as routing 0, the
-    // unfiltered input, so processBuffer always holds this piece's signal.
+    // unfiltered input, so the processed signal is always this piece's.
     int32_t routing = dsp::listIndex(soundParam(kRouting), kListFactor3);
     if (routing < kRouteBypass || routing > kRouteAm) routing = kRouteBypass;
     float* const f1L = filterState[kFilter1Left];
@@ -209,6 +210,10 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
         default:
             break;
     }
+    if (routing == kRouteSum || routing == kRouteDifference || routing == kRouteAm) {
+        procL = processBuffer[0];
+        procR = processBuffer[1];
+    }
     switch (routing) {
         case kRouteSum:
             for (int32_t i = 0; i < n; ++i) {
@@ -229,8 +234,6 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
             }
             break;
         default:
-            dsp::copySamples(procL, inL, n);
-            dsp::copySamples(procR, inR, n);
             break;
     }
 
@@ -253,8 +256,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     const float wet = modVolume * delayInputGate * dryWet * 4.0f;
     const float wetLeft = (wet * modPan) * 2.0f;
     const float wetRight = ((1.0f - modPan) * wet) * 2.0f;
-    const float* const dryL = dryBuffer[0];
-    const float* const dryR = dryBuffer[1];
+    const float* const dryL = srcL;
+    const float* const dryR = srcR;
     float* const outL = outputLeft + offset;
     float* const outR = outputRight + offset;
     int32_t i = 0;

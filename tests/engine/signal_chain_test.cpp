@@ -43,10 +43,24 @@ struct Piece {
     }
 };
 
+// Where a piece leaves its signals: the dry signal is the instrument's
+// oscillators in the dry buffer and the effect's host input where it stands;
+// the processed signal is in processBuffer where the routing combines the two
+// filters' outputs, else in the working buffers that went through the filters.
+const float* dryOf(const VornAudio& engine, const Piece& piece, int32_t ch) {
+    if constexpr (kIsInstrument) return engine.dryBuffer[ch];
+    return ch == 0 ? piece.inLeft.data() : piece.inRight.data();
+}
+
+const float* processedOf(const VornAudio& engine, bool combined, int32_t ch) {
+    return combined ? engine.processBuffer[ch] : engine.inputBuffer[ch];
+}
+
 struct RoutingCase {
     const char* name;
     float routing;
-    std::function<float(float)> routed;  // processBuffer from the input that reached the filters
+    bool combined;  // the two filters' outputs combined in processBuffer
+    std::function<float(float)> routed;  // the processed signal from the input that reached the filters
 };
 
 void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
@@ -62,7 +76,8 @@ TEST_P(Routings, BuildTheProcessedSignalFromTheFilteredInput) {
     for (int32_t ch = 0; ch < 2; ++ch) {
         for (int32_t i = 0; i < kPiece; ++i) {
             const float x = engine->inputBuffer[ch][i];
-            ASSERT_EQ(engine->processBuffer[ch][i], c.routed(x)) << c.name << " channel " << ch << " sample " << i;
+            ASSERT_EQ(processedOf(*engine, c.combined, ch)[i], c.routed(x))
+                << c.name << " channel " << ch << " sample " << i;
         }
     }
 }
@@ -71,15 +86,15 @@ const auto copy = [](float x) { return x; };
 
 INSTANTIATE_TEST_SUITE_P(
     SignalChain, Routings,
-    ::testing::Values(RoutingCase{"Bypass", 0.01f, copy}, RoutingCase{"Filter1", 0.02f, copy},
-                      RoutingCase{"Filter2", 0.03f, copy}, RoutingCase{"Serial", 0.04f, copy},
-                      RoutingCase{"Sum", 0.05f, [](float x) { return (x + x) * 0.5f + 0.000001f; }},
+    ::testing::Values(RoutingCase{"Bypass", 0.01f, false, copy}, RoutingCase{"Filter1", 0.02f, false, copy},
+                      RoutingCase{"Filter2", 0.03f, false, copy}, RoutingCase{"Serial", 0.04f, false, copy},
+                      RoutingCase{"Sum", 0.05f, true, [](float x) { return (x + x) * 0.5f + 0.000001f; }},
                       // The two bypassed copies cancel.
-                      RoutingCase{"Difference", 0.06f, [](float) { return 0.000001f; }},
-                      RoutingCase{"Split", 0.07f, copy},
-                      RoutingCase{"Am", 0.08f, [](float x) { return x * x * 10.0f + 0.000001f; }},
+                      RoutingCase{"Difference", 0.06f, true, [](float) { return 0.000001f; }},
+                      RoutingCase{"Split", 0.07f, false, copy},
+                      RoutingCase{"Am", 0.08f, true, [](float x) { return x * x * 10.0f + 0.000001f; }},
                       // Entries past the list (and below it) run as routing 0.
-                      RoutingCase{"PastTheList", 1.0f, copy}, RoutingCase{"Negative", -0.5f, copy}),
+                      RoutingCase{"PastTheList", 1.0f, false, copy}, RoutingCase{"Negative", -0.5f, false, copy}),
     [](const ::testing::TestParamInfo<RoutingCase>& info) { return std::string(info.param.name); });
 
 struct MixCase {
@@ -108,10 +123,10 @@ TEST_P(Mix, LimitsToFiveAndPansLinearly) {
         const float dryGain = (1.0f - c.dryWet) + c.extraDry;
         const float wet = 4.0f * c.dryWet;
         const float expectLeft =
-            std::isnan(c.left) ? dryGain * engine->dryBuffer[0][i] + wet * c.pan * 2.0f * engine->processBuffer[0][i]
+            std::isnan(c.left) ? dryGain * dryOf(*engine, piece, 0)[i] + wet * c.pan * 2.0f * engine->inputBuffer[0][i]
                                : c.left;
-        const float expectRight = std::isnan(c.right) ? dryGain * engine->dryBuffer[1][i] +
-                                                            wet * (1.0f - c.pan) * 2.0f * engine->processBuffer[1][i]
+        const float expectRight = std::isnan(c.right) ? dryGain * dryOf(*engine, piece, 1)[i] +
+                                                            wet * (1.0f - c.pan) * 2.0f * engine->inputBuffer[1][i]
                                                       : c.right;
         ASSERT_NEAR(piece.outLeft[i], expectLeft, 2e-6f) << c.name << " sample " << i;
         ASSERT_NEAR(piece.outRight[i], expectRight, 2e-6f) << c.name << " sample " << i;
@@ -194,15 +209,15 @@ TEST(SignalChain, InputGainReachesTheFiltersOncePerGainStage) {
     }
     uint32_t seed = engine->engineSeed;
     piece.render(*engine);
-    ASSERT_NE(engine->dryBuffer[0][0], 0.0f);
+    ASSERT_NE(dryOf(*engine, piece, 0)[0], 0.0f);
     const float gain = kIsInstrument ? 0.25f : 0.5f;  // the instrument applies the gain twice
     for (int32_t ch = 0; ch < 2; ++ch) {
         for (int32_t i = 0; i < kPiece; ++i) {
             seed = dsp::lcgNext(seed);
-            const float dry = engine->dryBuffer[ch][i];
+            const float dry = dryOf(*engine, piece, ch)[i];
             const float reached = dry * gain + 0.00001f;
             const float dither = static_cast<float>(seed) * 4.66e-15f - 0.00001f;
-            EXPECT_FLOAT_EQ(engine->processBuffer[ch][i], ((-0.0f - dither) + reached) + 0.000001f)
+            EXPECT_FLOAT_EQ(engine->inputBuffer[ch][i], ((-0.0f - dither) + reached) + 0.000001f)
                 << "channel " << ch << " sample " << i;
         }
     }
@@ -219,8 +234,8 @@ TEST(SignalChain, InjectedValuesCrossFadeAcrossThePeriod) {
     piece.render(*engine, 4);
     for (int32_t i = 0; i < 4; ++i) {
         const float r = 0.25f * static_cast<float>(i);
-        EXPECT_NEAR(engine->processBuffer[0][i], r, 5e-5f) << i;
-        EXPECT_NEAR(engine->processBuffer[1][i], -r, 5e-5f) << i;
+        EXPECT_NEAR(engine->inputBuffer[0][i], r, 5e-5f) << i;
+        EXPECT_NEAR(engine->inputBuffer[1][i], -r, 5e-5f) << i;
     }
     EXPECT_EQ(engine->inputModRamp, 1.0f);
 }
@@ -236,7 +251,7 @@ TEST(SignalChain, EnvelopeFollowerRunsOnlyWithADestination) {
 
     engine->setParameter(kEnvDest, 0.02f);  // "f Filter 1"
     piece.render(*engine);
-    const float x = std::fabs(engine->dryBuffer[0][0]) + std::fabs(engine->dryBuffer[1][0]) + 0.000001f;
+    const float x = std::fabs(dryOf(*engine, piece, 0)[0]) + std::fabs(dryOf(*engine, piece, 1)[0]) + 0.000001f;
     float level = 0.3f;
     for (int32_t i = 0; i < kPiece; ++i) level = 0.5f * level + x * 0.5f;
     EXPECT_FLOAT_EQ(engine->envelope.envLevel, level);
