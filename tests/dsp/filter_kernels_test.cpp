@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/dsp/DspRandom.h"
@@ -298,6 +299,60 @@ TEST(DelayKernels, DiffuseDelayFeedsBackTheDampedSum) {
     EXPECT_NEAR(buffer[at], sign * state[diffuse::kLevel] * state[kGain], 1e-5f);
     EXPECT_NEAR(buffer[at - 1], 0.0f, 1e-5f);
     for (float y : buffer) ASSERT_TRUE(std::isfinite(y));
+}
+
+// The reverb one sample at a time, as its definition reads: the input into
+// the line, the taps in order (the first half added), the damped feedback.
+void diffuseBySample(float* buffer, int32_t n, float* state) {
+    float* const line = state + kDiffuseLine;
+    auto w = static_cast<uint32_t>(state[diffuse::kWriteIndex]);
+    const auto taps = static_cast<int32_t>(state[diffuse::kTapCount]);
+    float damped = state[diffuse::kDampState];
+    const float damp = state[diffuse::kDamping];
+    for (int32_t i = 0; i < n; ++i) {
+        line[w] = buffer[i] + kOffset;
+        float sum = 0.0f;
+        for (int32_t k = 0; k < taps; ++k) {
+            const float tap = line[(w - static_cast<uint32_t>(state[diffuse::kTapTable + k])) & kLineMask];
+            sum = k < taps / 2 ? sum + tap : sum - tap;
+        }
+        damped = ((sum * state[diffuse::kFeedback]) * damp) + (1.0f - damp) * damped;
+        line[w] = line[w] - damped;
+        w = (w + 1u) & kLineMask;
+        buffer[i] = (sum * state[diffuse::kLevel]) * state[kGain];
+    }
+    state[diffuse::kDampState] = damped;
+    state[diffuse::kWriteIndex] = static_cast<float>(w);
+}
+
+// Every reverb design, in pieces of odd lengths over three turns of the line
+// (so that the writes and every tap cross its end), gives the samples and
+// the block of the sample-by-sample run, to the bit.
+TEST(DelayKernels, DiffuseDelayInPiecesMatchesItsRunSampleBySample) {
+    const int32_t pieces[] = {37, 64, 1, 5, 63, 36, 2};
+    for (int32_t id = 56; id < 62; ++id) {
+        Block chunked, bySample;
+        dsp::calcFilterCoefs(44100, id, 0.7f, 0.9f, chunked.get());
+        dsp::calcFilterCoefs(44100, id, 0.7f, 0.9f, bySample.get());
+        ASSERT_GT(chunked[diffuse::kTapCount], 0.0f) << "design " << id;
+        const int32_t total = 3 * kLineLength + 100;
+        std::vector<float> a(static_cast<size_t>(total)), b;
+        uint32_t seed = 7u;
+        for (float& x : a) {
+            seed = dsp::lcgNext(seed);
+            x = static_cast<float>(seed >> 8) * 0x1p-24f - 0.5f;
+        }
+        b = a;
+        for (int32_t at = 0, p = 0; at < total; ++p) {
+            const int32_t n = std::min(pieces[p % 7], total - at);
+            dsp::calcFilterDiffuseDelay(a.data() + at, n, chunked.get());
+            diffuseBySample(b.data() + at, n, bySample.get());
+            at += n;
+        }
+        ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << "design " << id;
+        ASSERT_EQ(0, std::memcmp(chunked.get(), bySample.get(), dsp::kFilterStateSize * sizeof(float)))
+            << "design " << id;
+    }
 }
 
 // The FM feed filter: a state-variable low-pass with damping 0.999.

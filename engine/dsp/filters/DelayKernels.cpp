@@ -163,18 +163,19 @@ struct Diffuse {
     // ahead), no tap of the chunk reads a position the chunk writes. Then
     // each tap is added over the whole chunk (each sample's sum still takes
     // its taps in order), and the inputs and damped feedbacks follow sample
-    // by sample. True when a chunk of m samples can run so: its write
-    // positions and every tap's read positions stay clear of the line's end.
+    // by sample (their positions wrap as they go). fittingChunk gives the
+    // longest start of m samples that can run so, every tap's reads clear of
+    // the line's end (so a tap across the end splits the chunk in two): 0
+    // when a tap does not reach back at all.
     static constexpr int32_t kChunk = 64;
-    bool fitsChunk(int32_t m) const {
-        const auto span = static_cast<uint32_t>(m);
-        if (m < 1 || static_cast<uint32_t>(w) + span - 1u > kLineMask) return false;
+    int32_t fittingChunk(int32_t m) const {
+        if (m < 1) return 0;
+        auto span = static_cast<uint32_t>(m);
         for (int32_t k = 0; k < taps; ++k) {
             const uint32_t apart = static_cast<uint32_t>(offsets[k]) & kLineMask;
-            const uint32_t from = lineIndex(w, offsets[k]);
-            if (apart < span || apart > kLineLength - span || from + span - 1u > kLineMask) return false;
+            span = std::min({span, apart, kLineMask + 1u - apart, kLineMask + 1u - lineIndex(w, offsets[k])});
         }
-        return true;
+        return static_cast<int32_t>(span);
     }
     void runChunk(float* buffer, int32_t m) {
         // Sixteen sums at a time in four vectors (Lanes.h), each taking the
@@ -366,17 +367,22 @@ void calcFilterComb5StageFed(float* const* buffers, int32_t n, float* const* sta
 
 namespace {
 
-// The reverb on one channel, chunk by chunk: a chunk that fits runs tap by
-// tap (Diffuse::runChunk), any other sample by sample.
+// The reverb on one channel, chunk by chunk: the stretches of a chunk that
+// fit run tap by tap (Diffuse::runChunk), and sample by sample only where a
+// tap does not reach back.
 void runDiffuse(float* buffer, int32_t n, float* state) {
     Diffuse channel(state, n);
     for (int32_t start = 0; start < n; start += Diffuse::kChunk) {
         const int32_t m = n - start < Diffuse::kChunk ? n - start : Diffuse::kChunk;
         float* const x = buffer + start;
-        if (channel.fitsChunk(m)) {
-            channel.runChunk(x, m);
-        } else {
-            for (int32_t i = 0; i < m; ++i) x[i] = channel.step(x[i], i);
+        for (int32_t done = 0; done < m;) {
+            const int32_t fits = channel.fittingChunk(m - done);
+            if (fits > 0) {
+                channel.runChunk(x + done, fits);
+                done += fits;
+            } else {
+                for (; done < m; ++done) x[done] = channel.step(x[done], done);
+            }
         }
     }
     channel.store(state);
