@@ -253,6 +253,23 @@ inline float playSample(VoiceLanes& v, float acc, int32_t size, float decay) {
     return acc;
 }
 
+// Four samples of a run without a wrap, each as playSample gives it: the
+// values of every sub-step for the four samples turned into one vector per
+// voice (a transpose), so that the four samples' sums, each in playSample's
+// order, run in the lanes of one vector instead of one chain each.
+template <int32_t kShape, int32_t kSteps>
+inline void playFour(VoiceLanes& v, float* buffer, int32_t size, float decay) {
+    Lanes out[kSteps][kLanes];
+    for (int32_t s = 0; s < kLanes; ++s)
+        for (int32_t k = 0; k < kSteps; ++k) out[k][s] = stepLanes<kShape, true>(v, decay);
+    Lanes byVoice[kSteps][kLanes];
+    for (int32_t k = 0; k < kSteps; ++k) dsp::transpose(out[k], byVoice[k]);
+    Lanes acc = dsp::loadLanes(buffer);
+    for (int32_t lane = 0; lane < size; ++lane)
+        for (int32_t k = 0; k < kSteps; ++k) acc = acc + byVoice[k][lane];
+    dsp::storeLanes(buffer, acc);
+}
+
 // A run of `size` (1..4) voices with `kSteps` sub-steps each, all in range,
 // in the lanes of one vector. The piece plays in stretches: as many samples
 // as no phase of any lane can wrap in play with plain sums (stepsWithoutWrap),
@@ -276,8 +293,9 @@ __attribute__((always_inline)) inline void playLanesIn(float* buffer, int32_t n,
         // a sum without a wrap cannot do once the previous phase is the current one.
         if constexpr (kShape == dsp::kLfoImpulse)
             if (dsp::anyLane(v.prev > v.p)) plain = 0;
-        for (const int32_t end = i + plain / kSteps; i < end; ++i)
-            buffer[i] = playSample<kShape, kSteps, true>(v, buffer[i], size, decay);
+        const int32_t end = i + plain / kSteps;
+        for (; i + kLanes <= end; i += kLanes) playFour<kShape, kSteps>(v, buffer + i, size, decay);
+        for (; i < end; ++i) buffer[i] = playSample<kShape, kSteps, true>(v, buffer[i], size, decay);
         if (i < n) {
             buffer[i] = playSample<kShape, kSteps, false>(v, buffer[i], size, decay);
             ++i;
