@@ -94,9 +94,8 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
     // 5. Input modulation, crossfaded across the control period when enabled.
     // Both read the source and write the working buffers.
     const float inputGain = modInputGain;
-    const float preGain = kIsInstrument ? inputGain : 1.0f;
-    const auto source = [preGain](float x) {
-        if constexpr (kIsInstrument) return x * preGain;
+    const auto source = [=](float x) {
+        if constexpr (kIsInstrument) return x * inputGain;
         return x;
     };
     if (inputModRampEnabled) {
