@@ -245,7 +245,11 @@ public:
     float inputModRamp = 0.0f;
     bool inputModRampEnabled = false;
 
-    // Working buffers of one rendered piece, [0] left and [1] right.
+    // Working buffers of one rendered piece, [0] left and [1] right: the
+    // signal through the input stage and the filters; the sum, difference or
+    // product of the two filters' outputs (the routings that combine them);
+    // the instrument's oscillators, or the effect's silence where the host
+    // gives no input; the second filter's copy of the input.
     float inputBuffer[2][kBufferSize] = {};
     float processBuffer[2][kBufferSize] = {};
     float dryBuffer[2][kBufferSize] = {};
