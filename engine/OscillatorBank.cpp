@@ -277,15 +277,13 @@ inline void playFour(VoiceLanes& v, float* buffer, int32_t size, float decay) {
 template <int32_t kShape, int32_t kSteps>
 __attribute__((always_inline)) inline void playLanesIn(float* buffer, int32_t n, Voice* run, int32_t size,
                                                        float decay) {
-    VoiceLanes v{};
-    for (int32_t k = 0; k < size; ++k) {
-        v.g[k] = run[k].g;
-        v.q[k] = run[k].q;
-        v.drift[k] = run[k].drift;
-        v.p[k] = run[k].p;
-        v.prev[k] = run[k].prev;
-        v.state[k] = run[k].state;
-    }
+    // Each vector built from its lanes' values in registers (0 past the run).
+    const auto lanes = [run, size](float Voice::*field) {
+        const auto at = [&](int32_t k) { return k < size ? run[k].*field : 0.0f; };
+        return Lanes{at(0), at(1), at(2), at(3)};
+    };
+    VoiceLanes v{lanes(&Voice::g), lanes(&Voice::q),    lanes(&Voice::drift),
+                 lanes(&Voice::p), lanes(&Voice::prev), lanes(&Voice::state)};
     for (int32_t i = 0; i < n;) {
         int32_t plain = stepsWithoutWrap(v.p, v.q, (n - i) * kSteps);
         if constexpr (kStatePhase<kShape>) plain = std::min(plain, stepsWithoutWrap(v.state, v.drift, plain));
