@@ -15,19 +15,19 @@ namespace {
 
 bool usableOutputs(float** outputs) { return outputs != nullptr && outputs[0] != nullptr && outputs[1] != nullptr; }
 
+}  // namespace
+
 // The control period in samples: the sample rate / 1200 (times 0.00083333335
 // in single precision), truncated. Rates below 1200 Hz (and a NaN rate) would
 // give a period of 0, for which the slicing is undefined, so the period is at
 // least one sample; it is also at most one working buffer long, so that no
 // rate can make a piece longer than the signal chain's buffers.
-int32_t controlPeriod(float sampleRate) {
+int32_t controlPeriodAt(float sampleRate) {
     int32_t period = dsp::truncToInt32(sampleRate * 0.00083333335f);
     if (period < 1) period = 1;
     if (period > kBufferSize) period = kBufferSize;
     return period;
 }
-
-}  // namespace
 
 // [audio thread] Refuses a missing output pair or a count <= 0 before any state changes.
 void VornAudio::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
@@ -78,7 +78,7 @@ void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
     }
 
     // Slicing: every piece is at most one control period (<= kBufferSize) long.
-    controlBlock = controlPeriod(getSampleRate());
+    controlBlock = controlPeriodAt(getSampleRate());
     int32_t owed = controlBlock - controlCarry;
     owed = owed < 0 ? 0 : owed % controlBlock;
     // A block that ends exactly where the running period ends carries a full

@@ -15,6 +15,14 @@ namespace {
 constexpr char kProductName[] = "Cordane3";
 constexpr char kVendorDomain[] = "cordane.example";
 
+// Writes one value of every page of values[0 .. count - 1] back as it stands,
+// so that the system maps each page now; the values stay.
+void touchPages(float* values, size_t count) {
+    constexpr size_t kPage = 4096 / sizeof(float);
+    volatile float* const v = values;
+    for (size_t i = 0; i < count; i += kPage) v[i] = v[i];
+}
+
 }  // namespace
 
 VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
@@ -40,7 +48,7 @@ VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
 
     // Both resets of construction find the echo lines and the filter blocks
     // as the member initialisers left them, all zero (setting parameters and
-    // loading the MIDI-learn map touch neither), and skip clearing those 5 MB
+    // loading the MIDI-learn map touch neither), and skip clearing those 3 MB
     // again: creating an instance, as a host does for every plug-in it scans,
     // stays cheap.
     curProgram = 0;
@@ -57,7 +65,7 @@ VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
 
     if (makeEditor != nullptr) setEditor(makeEditor(this));
 
-    resume();
+    AudioEffectX::resume();
 }
 
 VornAudio::~VornAudio() {
@@ -87,7 +95,16 @@ void VornAudio::suspend() {
     resetVariables();
 }
 
-void VornAudio::resume() { AudioEffectX::resume(); }
+// [while no block is rendered] Maps the pages of the working buffers as far
+// as a piece at this rate reaches (creating an instance leaves them unset and
+// untouched), so that the audio thread does not meet them first. Nothing
+// stored changes.
+void VornAudio::resume() {
+    const auto reach = static_cast<size_t>(controlPeriodAt(getSampleRate()));
+    for (float(*buffers)[kBufferSize] : {inputBuffer, processBuffer, dryBuffer, filter2Buffer})
+        for (int32_t c = 0; c < 2; ++c) touchPages(buffers[c], reach);
+    AudioEffectX::resume();
+}
 
 void VornAudio::resetVariables() { resetSoundPath(false); }
 

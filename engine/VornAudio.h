@@ -51,6 +51,9 @@
 #include "platform/vst/AudioEffectX.h"
 
 inline constexpr int32_t kBufferSize = 65536;
+
+// The control period in samples at a sample rate in Hz, 1..kBufferSize (BlockDriver.cpp).
+int32_t controlPeriodAt(float sampleRate);
 inline constexpr int32_t kNumControllers = 128;
 inline constexpr size_t kPluginPathSize = 1024;
 
@@ -249,11 +252,13 @@ public:
     // signal through the input stage and the filters; the sum, difference or
     // product of the two filters' outputs (the routings that combine them);
     // the instrument's oscillators, or the effect's silence where the host
-    // gives no input; the second filter's copy of the input.
-    float inputBuffer[2][kBufferSize] = {};
-    float processBuffer[2][kBufferSize] = {};
-    float dryBuffer[2][kBufferSize] = {};
-    float filter2Buffer[2][kBufferSize] = {};
+    // gives no input; the second filter's copy of the input. A piece writes
+    // what it reads of them first, so they start unset: creating an instance
+    // touches none of their pages, and resume touches those a piece uses.
+    float inputBuffer[2][kBufferSize];
+    float processBuffer[2][kBufferSize];
+    float dryBuffer[2][kBufferSize];
+    float filter2Buffer[2][kBufferSize];
 
     // Echo.
     Echo echo;
