@@ -55,6 +55,8 @@ void VornAudio::controlTick(int32_t offset) {
 
 // [audio thread] Renders one host block of sampleCount (> 0) samples into outputs[0] and outputs[1].
 void VornAudio::mainloop(float** inputs, float** outputs, int32_t sampleCount) {
+    // A host that renders without resuming first: cleared here, once.
+    prepareLines();
     float* const outLeft = outputs[0];
     float* const outRight = outputs[1];
     const float* inLeft = nullptr;

@@ -23,11 +23,11 @@ const float DelayParams[9][4][5] = {
     {{0.07f, 0, 0.54f, 0, 0}, {0.17f, 0, 0, 0, 0.48f}, {0.19f, 0.44f, 0, 0, 0}, {0.11f, 0, 0, 0.52f, 0}},
 };
 
-void Echo::reset(float length, bool linesZero) {
+void Echo::reset(float length, bool keepLines) {
     delayTargetLength = length;
     delayLength = length;
     delayWriteIndex = 0;
-    if (!linesZero) std::memset(delayLine, 0, sizeof delayLine);
+    if (!keepLines) std::memset(delayLine, 0, sizeof delayLine);
     delayLimiterEnvelope = 0.0f;
     delayPieceStart = 0;
     delayPieceTapped = false;

@@ -74,7 +74,8 @@ inline DelayRow delayRowForType(int32_t type) {
 struct Echo {
     float delayTargetLength = 0.0f;  // samples, 0..262143
     float delayLength = 0.0f;  // samples; glides toward the target by 0.5 per sample
-    float delayLine[2][kDelayLineSize] = {};
+    // Unset until the engine first prepares them (VornAudio::prepareLines).
+    float delayLine[2][kDelayLineSize];
     int32_t delayWriteIndex = 0;  // the next position written, 0..262143
     float delayTaps[20] = {};  // t0..t3, LL0..3, RR0..3, RL0..3, LR0..3
     bool delayTapsAfterDistortion = false;
@@ -88,10 +89,10 @@ struct Echo {
 
     // Both lines zeroed, position 0, the limiter envelope 0, and the current
     // and target length `length`. The taps keep their values until the next
-    // slow update. `linesZero` says the lines hold only zeros already (an
-    // echo that has never run), so that they need no clearing. [any thread
-    // that resets the engine]
-    void reset(float length, bool linesZero = false);
+    // slow update. `keepLines` leaves the lines as they are (an engine that
+    // has yet to prepare them clears them then). [any thread that resets the
+    // engine]
+    void reset(float length, bool keepLines = false);
 
     // The slow update's tap table: the send gain of a Delaysend value, and the
     // pattern and side of a Delaytype list index. [audio thread]

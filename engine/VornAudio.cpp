@@ -46,11 +46,11 @@ VornAudio::VornAudio(audioMasterCallback audioMaster, EditorFactory makeEditor)
         std::memcpy(programs[p].values, presets[p].values, sizeof programs[p].values);
     }
 
-    // Both resets of construction find the echo lines and the filter blocks
-    // as the member initialisers left them, all zero (setting parameters and
-    // loading the MIDI-learn map touch neither), and skip clearing those 3 MB
-    // again: creating an instance, as a host does for every plug-in it scans,
-    // stays cheap.
+    // Both resets of construction leave the echo lines and the filter blocks
+    // unset (setting parameters and loading the MIDI-learn map touch
+    // neither): creating an instance, as a host does for every plug-in it
+    // scans, touches none of their 3 MB. prepareLines clears them before the
+    // first block.
     curProgram = 0;
     applyProgramValues(0);
     clearVoices();
@@ -95,11 +95,19 @@ void VornAudio::suspend() {
     resetVariables();
 }
 
-// [while no block is rendered] Maps the pages of the working buffers as far
-// as a piece at this rate reaches (creating an instance leaves them unset and
-// untouched), so that the audio thread does not meet them first. Nothing
-// stored changes.
+void VornAudio::prepareLines() {
+    if (linesPrepared.load(std::memory_order_acquire)) return;
+    std::memset(echo.delayLine, 0, sizeof echo.delayLine);
+    std::memset(filterState, 0, sizeof filterState);
+    linesPrepared.store(true, std::memory_order_release);
+}
+
+// [while no block is rendered] Prepares the echo lines and the filter blocks,
+// and maps the pages of the working buffers as far as a piece at this rate
+// reaches (creating an instance leaves them unset and untouched), so that the
+// audio thread meets neither first.
 void VornAudio::resume() {
+    prepareLines();
     const auto reach = static_cast<size_t>(controlPeriodAt(getSampleRate()));
     for (float(*buffers)[kBufferSize] : {inputBuffer, processBuffer, dryBuffer, filter2Buffer})
         for (int32_t c = 0; c < 2; ++c) touchPages(buffers[c], reach);
@@ -108,7 +116,7 @@ void VornAudio::resume() {
 
 void VornAudio::resetVariables() { resetSoundPath(false); }
 
-void VornAudio::resetSoundPath(bool memoryZero) {
+void VornAudio::resetSoundPath(bool keepLines) {
     if constexpr (kIsInstrument) {
         oscillators.setNoteIncrements();
         pitchBendFactor = 1.0f;
@@ -118,11 +126,14 @@ void VornAudio::resetSoundPath(bool memoryZero) {
 
     // The echo at the length of the current Delaysync at the host tempo, without modulation.
     echo.reset(echoLength(1.0f, dsp::listIndex(soundParam(kDelaySync), kListFactor5), getBPM(), getSampleRate()),
-               memoryZero);
+               keepLines);
 
     kernel1 = dsp::calcNone;
     kernel2 = dsp::calcNone;
-    if (!memoryZero) std::memset(filterState, 0, sizeof filterState);
+    if (!keepLines) {
+        std::memset(filterState, 0, sizeof filterState);
+        linesPrepared.store(true, std::memory_order_release);
+    }
 
     for (dsp::DistortionChannel& channel : distortion) channel.reset();
 

@@ -93,6 +93,13 @@ public:
     // [main thread, while no block is rendered]
     void suspend() override;
     void resume() override;
+
+    // Clears the echo lines and the filter blocks (3 MB) the first time it is
+    // called, unless a reset of the sound path has cleared them already.
+    // Construction leaves them unset, so that creating an instance touches
+    // none of their pages; resume prepares them, and so do the first block,
+    // tick and piece where a host renders without resuming.
+    void prepareLines();
     // [audio thread]
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
     // [any thread]
@@ -210,7 +217,8 @@ public:
     float smoothedParams[kNumSmoothed] = {};
 
     // Filters: four state blocks, the list indices seen at the last tick, the kernels.
-    float filterState[kNumFilterBlocks][dsp::kFilterStateSize] = {};
+    // Unset until prepareLines.
+    float filterState[kNumFilterBlocks][dsp::kFilterStateSize];
     int32_t prevFilterType1 = 0;
     int32_t prevFilterType2 = 0;
     dsp::FilterKernel kernel1 = dsp::calcNone;
@@ -290,6 +298,8 @@ public:
     // the renderer makes at its next block or MIDI events (setProgram).
     std::atomic<std::thread::id> audioThread{};
     std::atomic<bool> programStartPending{false};
+    // Whether the echo lines and the filter blocks have been cleared once.
+    std::atomic<bool> linesPrepared{false};
 
     // Test seam of the block driver: when set, called with the offset in the host
     // block of every control tick just before the tick runs. [audio thread]
@@ -298,10 +308,10 @@ public:
     void* tickProbeContext = nullptr;
 
 private:
-    // resetVariables; `memoryZero` says the echo lines and the filter blocks
-    // hold only zeros already (an engine under construction), so that they
-    // need no clearing.
-    void resetSoundPath(bool memoryZero);
+    // resetVariables; `keepLines` leaves the echo lines and the filter blocks
+    // as they are (an engine under construction, whose lines prepareLines
+    // clears later), else they are cleared and count as prepared.
+    void resetSoundPath(bool keepLines);
     void applyProgramValues(int32_t program);
     void clearVoices();
     // A program's start of the sound path: voices cleared, state reset, echo gate closed.

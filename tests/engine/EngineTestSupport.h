@@ -12,7 +12,12 @@ namespace enginetest {
 using testsupport::ScopedHost;
 using testsupport::ScriptedHost;
 
-// An engine made as a host makes it, on the scripted host.
-inline std::unique_ptr<VornAudio> makeEngine() { return std::make_unique<VornAudio>(&ScriptedHost::callback); }
+// An engine made as a host makes it, on the scripted host, with its echo
+// lines and filter blocks prepared as resume prepares them.
+inline std::unique_ptr<VornAudio> makeEngine() {
+    auto engine = std::make_unique<VornAudio>(&ScriptedHost::callback);
+    engine->prepareLines();
+    return engine;
+}
 
 }  // namespace enginetest

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/EditorPicture.h"
@@ -201,6 +203,37 @@ TEST(Lifecycle, SuspendClearsVoicesAndResetsTheSoundPath) {
         EXPECT_EQ(engine->oscillators.noteLevel[60], 0.0f);
         EXPECT_EQ(engine->lastVelocity, 0.0f);
         EXPECT_FALSE(engine->asleep);
+    }
+}
+
+// Construction leaves the echo lines and the filter blocks unset (here made
+// NaN, as unset memory may be). Whichever comes first prepares them: resume,
+// or the first block of a host that renders without resuming; no piece of
+// that block meets a value that is not finite (a recovery would have put the
+// echo's write position back). Once prepared, a later resume keeps what the
+// sound path wrote.
+TEST(Lifecycle, TheLinesArePreparedBeforeTheFirstBlock) {
+    for (const bool resumed : {true, false}) {
+        ScopedHost scoped;
+        auto engine = std::make_unique<VornAudio>(&testsupport::ScriptedHost::callback);
+        for (auto& line : engine->echo.delayLine)
+            for (float& v : line) v = std::numeric_limits<float>::quiet_NaN();
+        for (auto& block : engine->filterState)
+            for (float& v : block) v = std::numeric_limits<float>::quiet_NaN();
+        engine->setParameter(kDelaySend, 0.8f);
+        if (resumed) engine->resume();
+        std::vector<float> left(512, 0.25f), right(512, -0.25f);
+        float* inputs[2] = {left.data(), right.data()};
+        float* outputs[2] = {left.data(), right.data()};
+        engine->processReplacing(inputs, outputs, 512);
+        EXPECT_EQ(engine->echo.delayWriteIndex, 512) << (resumed ? "resumed" : "not resumed");
+        bool linesFinite = true;
+        for (const auto& line : engine->echo.delayLine)
+            for (const float v : line) linesFinite = linesFinite && std::isfinite(v);
+        EXPECT_TRUE(linesFinite) << (resumed ? "resumed" : "not resumed");
+        engine->echo.delayLine[0][7] = 0.5f;
+        engine->resume();
+        EXPECT_EQ(engine->echo.delayLine[0][7], 0.5f);
     }
 }
 
