@@ -96,8 +96,6 @@ VornEditor::VornEditor(AudioEffect* effect) : AEffGUIEditor(effect), randomState
     rect.left = 0;
     rect.bottom = static_cast<int16_t>(backgroundBitmap->getHeight());
     rect.right = static_cast<int16_t>(backgroundBitmap->getWidth());
-
-    displayFilter = std::make_unique<float[]>(dsp::kFilterStateSize);
 }
 
 VornEditor::~VornEditor() {
@@ -242,6 +240,9 @@ void VornEditor::addList(int x, int y, int width, int height, uint8_t red, uint8
 bool VornEditor::open(void* ptr) {
     // A second open without close first takes the old window down.
     if (frame != nullptr) close();
+    // The response display's filter record (256 kB), made at the first open,
+    // as the pictures are: an instance whose editor never opens needs none.
+    if (displayFilter == nullptr) displayFilter = std::make_unique<float[]>(dsp::kFilterStateSize);
 
     // 1. The frame.
     const CRect bounds(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight());
