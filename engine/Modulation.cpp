@@ -225,7 +225,6 @@ void VornAudio::modulationSeldom() {
 
 // [audio thread] One control tick; see the file comment for its steps.
 void VornAudio::modulation() {
-    prepareLines();
     for (int32_t i = 0; i < kNumSmoothed; ++i)
         smoothedParams[i] = (0.1f * soundParam(kSmoothedSource[i])) + (0.9f * smoothedParams[i]);
 

@@ -56,7 +56,6 @@ void VornAudio::renderDSP(int32_t n, const float* inputLeft, const float* inputR
                           float* outputRight, int32_t offset) {
     if (n < 0) n = 0;
     if (n > kBufferSize) n = kBufferSize;
-    prepareLines();
     float* const inL = inputBuffer[0];
     float* const inR = inputBuffer[1];
     // The processed signal: its own buffers where two filter outputs are

@@ -51,11 +51,11 @@
 #include "platform/vst/AudioEffectX.h"
 
 inline constexpr int32_t kBufferSize = 65536;
+inline constexpr int32_t kNumControllers = 128;
+inline constexpr size_t kPluginPathSize = 1024;
 
 // The control period in samples at a sample rate in Hz, 1..kBufferSize (BlockDriver.cpp).
 int32_t controlPeriodAt(float sampleRate);
-inline constexpr int32_t kNumControllers = 128;
-inline constexpr size_t kPluginPathSize = 1024;
 
 enum SmoothedIndex : int32_t {
     kSmoothCutoff = 0,
@@ -97,8 +97,8 @@ public:
     // Clears the echo lines and the filter blocks (3 MB) the first time it is
     // called, unless a reset of the sound path has cleared them already.
     // Construction leaves them unset, so that creating an instance touches
-    // none of their pages; resume prepares them, and so do the first block,
-    // tick and piece where a host renders without resuming.
+    // none of their pages; resume prepares them, and so does the first block
+    // of a host that renders without resuming.
     void prepareLines();
     // [audio thread]
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;

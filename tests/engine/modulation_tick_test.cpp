@@ -82,6 +82,7 @@ TEST(ModulationTick, InputRampRestartsAndKeepsThePreviousInjectedValues) {
 
 TEST(EchoGate, OpensByOneThousandthPerTickAndStops) {
     auto e = std::make_unique<VornAudio>(nullptr);
+    e->prepareLines();
     e->controlBlock = 36;
     EXPECT_EQ(e->delayInputGate, 0.0f);  // closed after construction
     modtest::ticks(*e, 999);
