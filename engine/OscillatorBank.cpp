@@ -9,6 +9,7 @@
 #include "engine/OscillatorBank.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -396,13 +397,20 @@ void OscillatorBank::setNoteIncrements() {
 
 void OscillatorBank::releaseNotes() { std::memset(noteLevel, 0, sizeof noteLevel); }
 
-bool OscillatorBank::silentFour(int32_t first, bool direct) const {
-    Lanes level;
-    Lanes amp;
-    std::memcpy(&level, noteLevel + first, sizeof level);
-    std::memcpy(&amp, noteAmp + first, sizeof amp);
-    const LaneMask sounds = direct ? (level > 0.0f) : ((amp >= 0.001f) | (level > 0.0f));
-    return (sounds[0] | sounds[1] | sounds[2] | sounds[3]) == 0;
+void OscillatorBank::soundingNotes(bool direct, uint64_t (&words)[2]) const {
+    // double(amp) > 0.001 is amp >= 0.001f (the float nearest 0.001 lies
+    // above it), and a NaN level or amplitude sounds in neither test.
+    for (int32_t w = 0; w < 2; ++w) {
+        uint64_t bits = 0;
+        for (int32_t g = 0; g < 16; ++g) {
+            const int32_t first = 64 * w + 4 * g;
+            const Lanes level = dsp::loadLanes(noteLevel + first);
+            const Lanes amp = dsp::loadLanes(noteAmp + first);
+            const LaneMask sounds = direct ? (level > 0.0f) : ((amp >= 0.001f) | (level > 0.0f));
+            bits |= static_cast<uint64_t>(dsp::laneBits(sounds)) << (4 * g);
+        }
+        words[w] = bits;
+    }
 }
 
 void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t shape, float pitch, float level,
@@ -424,151 +432,150 @@ void OscillatorBank::calcOSC12(float* buffer, int32_t n, int32_t osc, int32_t sh
     Voice voices[kNumNotes];
     int32_t count = 0;
 
-    for (int32_t note = 0; note < kNumNotes; ++note) {
-        // Four notes at a time are passed over while none of them sounds:
-        // double(amp) > 0.001 is amp >= 0.001f (the float nearest 0.001 lies
-        // above it), and a NaN level or amplitude sounds in neither test.
-        if ((note & 3) == 0 && silentFour(note, smoothing.direct)) {
-            note += 3;
-            continue;
-        }
-        float S;
-        if (smoothing.direct) {
-            if (!(noteLevel[note] > 0.0f)) continue;
-            S = noteLevel[note];
-        } else {
-            if (!(static_cast<double>(noteAmp[note]) > 0.001 || noteLevel[note] > 0.0f)) continue;
-            noteAmp[note] = smoothing.a * noteAmp[note] + smoothing.b * noteLevel[note];
-            S = noteAmp[note];
-        }
-        const float inc = pitch * noteIncrement[note];
-        float p = oscPhase[osc][note];
-        float prev = oscPrevPhase[osc][note];
-        float state = oscNoteState[osc][note];
-        const bool high = note >= (shape == dsp::kLfoLayer ? 70 : 73);
+    // The sounding notes in rising order; each note's test reads only its own
+    // level and amplitude, so all of them can be taken before any is smoothed.
+    uint64_t sounding[2];
+    soundingNotes(smoothing.direct, sounding);
+    for (int32_t word = 0; word < 2; ++word)
+        for (uint64_t bits = sounding[word]; bits != 0; bits &= bits - 1) {
+            const int32_t note = 64 * word + std::countr_zero(bits);
+            float S;
+            if (smoothing.direct) {
+                S = noteLevel[note];
+            } else {
+                noteAmp[note] = smoothing.a * noteAmp[note] + smoothing.b * noteLevel[note];
+                S = noteAmp[note];
+            }
+            const float inc = pitch * noteIncrement[note];
+            float p = oscPhase[osc][note];
+            float prev = oscPrevPhase[osc][note];
+            float state = oscNoteState[osc][note];
+            const bool high = note >= (shape == dsp::kLfoLayer ? 70 : 73);
 
-        if (!noisy) {
-            // The voice's gain, sub-steps and steps, as each shape defines them.
-            Voice& v = voices[count++];
-            v = Voice{note, 1, 0.0f, inc, 0.0f, p, prev, state};
+            if (!noisy) {
+                // The voice's gain, sub-steps and steps, as each shape defines them.
+                Voice& v = voices[count++];
+                v = Voice{note, 1, 0.0f, inc, 0.0f, p, prev, state};
+                switch (shape) {
+                    case dsp::kLfoTri:
+                    case dsp::kLfoTri90:
+                        v.g = 4.0f * A * S;
+                        break;
+                    case dsp::kLfoSawUp:
+                    case dsp::kLfoSawDown:
+                        v.g = high ? 0.5f * A * S : 2.0f * A * S;
+                        break;
+                    case dsp::kLfoSin:
+                    case dsp::kLfoCos:
+                    case dsp::kLfoOrgan:
+                        v.g = 2.0f * A * S;
+                        break;
+                    case dsp::kLfoSquare:
+                        v.g = high ? 0.25f * A * S : A * S;
+                        break;
+                    case dsp::kLfoImpulse:
+                        v.g = (high ? 2.0f : 4.0f) * A * S;
+                        break;
+                    case dsp::kLfoPwm:
+                        v.g = (high ? 0.25f : 1.0f) * A * S;
+                        v.drift = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
+                        break;
+                    case dsp::kLfoLayer:
+                        v.g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
+                        break;
+                    case dsp::kLfoStrings:
+                        v.g = (high ? 0.3333f : 1.3332f) * A * S;
+                        v.drift = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
+                        break;
+                    default:
+                        break;
+                }
+                const bool subSteps = shape == dsp::kLfoSawUp || shape == dsp::kLfoSawDown ||
+                                      shape == dsp::kLfoSquare || shape == dsp::kLfoPwm || shape == dsp::kLfoLayer ||
+                                      shape == dsp::kLfoStrings;
+                if (high && subSteps) {
+                    v.steps = 4;
+                    v.q = inc / 4.0f;
+                } else if (high && shape == dsp::kLfoImpulse) {
+                    v.steps = 2;
+                    v.q = inc / 2.0f;
+                }
+                continue;
+            }
+
             switch (shape) {
-                case dsp::kLfoTri:
-                case dsp::kLfoTri90:
-                    v.g = 4.0f * A * S;
+                case dsp::kLfoRandom: {
+                    // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
+                    const float g = A * S;
+                    const float inc8 = 8.0f * inc;
+                    const bool inRange = unit(p) && unit(inc8);
+                    for (int32_t i = 0; i < n; ++i) {
+                        p = inRange ? dsp::fracBelow2(p + inc8) : dsp::frac(p + inc8);
+                        if (p < prev) {
+                            seed = dsp::lcgNext(seed);
+                            held = static_cast<float>(seed) * 4.66e-10f - 1.0f;
+                        }
+                        buffer[i] += g * held;
+                        prev = p;
+                    }
                     break;
-                case dsp::kLfoSawUp:
-                case dsp::kLfoSawDown:
-                    v.g = high ? 0.5f * A * S : 2.0f * A * S;
+                }
+                case dsp::kLfoRandSine: {
+                    // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
+                    const float g = A * S;
+                    float cycles = static_cast<float>(dsp::truncToInt32(15.0f * (state * state) + 5.712385f));
+                    const bool inRange = unit(p) && unit(inc);
+                    // In runs: the angles first, then their sines at once, then the sums.
+                    constexpr int32_t kRun = 64;
+                    float sine[kRun];
+                    for (int32_t start = 0; start < n; start += kRun) {
+                        const int32_t length = std::min(kRun, n - start);
+                        for (int32_t i = 0; i < length;) {
+                            // In range, and once the previous phase is no more than
+                            // the phase, the samples before the next wrap take the
+                            // plain sum and draw nothing (see stepsWithoutWrap).
+                            if (inRange && !(prev > p)) {
+                                const int32_t plain =
+                                    stepsWithoutWrap(dsp::broadcast(p), dsp::broadcast(inc), length - i);
+                                for (const int32_t end = i + plain; i < end; ++i) {
+                                    p = p + inc;
+                                    sine[i] = cycles * p * 6.28318f;
+                                }
+                                prev = plain > 0 ? p : prev;
+                                if (i == length) break;
+                            }
+                            p = inRange ? dsp::fracBelow2(p + inc) : dsp::frac(p + inc);
+                            if (p < prev) {
+                                seed = dsp::lcgNext(seed);
+                                state = static_cast<float>(seed) * 2.33e-10f;
+                                cycles = static_cast<float>(dsp::truncToInt32(15.0f * (state * state) + 5.712385f));
+                            }
+                            sine[i] = cycles * p * 6.28318f;
+                            prev = p;
+                            ++i;
+                        }
+                        dsp::librarySines(sine, sine, length);
+                        for (int32_t i = 0; i < length; ++i) buffer[start + i] += g * sine[i];
+                    }
                     break;
-                case dsp::kLfoSin:
-                case dsp::kLfoCos:
-                case dsp::kLfoOrgan:
-                    v.g = 2.0f * A * S;
+                }
+                case dsp::kLfoNoise: {
+                    const float g2 = 2.0f * A * S;
+                    const float g = A * S;
+                    for (int32_t i = 0; i < n; ++i) {
+                        seed = dsp::lcgNext(seed);
+                        buffer[i] += static_cast<float>(seed) * g2 * 2.33e-10f - g;
+                    }
                     break;
-                case dsp::kLfoSquare:
-                    v.g = high ? 0.25f * A * S : A * S;
-                    break;
-                case dsp::kLfoImpulse:
-                    v.g = (high ? 2.0f : 4.0f) * A * S;
-                    break;
-                case dsp::kLfoPwm:
-                    v.g = (high ? 0.25f : 1.0f) * A * S;
-                    v.drift = (0.0001f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                    break;
-                case dsp::kLfoLayer:
-                    v.g = high ? 0.25f * 0.666f * A * S : 0.666f * A * S;
-                    break;
-                case dsp::kLfoStrings:
-                    v.g = (high ? 0.3333f : 1.3332f) * A * S;
-                    v.drift = (0.00003f * (high ? 11025.0f : 44100.0f)) / sampleRate;
-                    break;
+                }
                 default:
                     break;
             }
-            const bool subSteps = shape == dsp::kLfoSawUp || shape == dsp::kLfoSawDown || shape == dsp::kLfoSquare ||
-                                  shape == dsp::kLfoPwm || shape == dsp::kLfoLayer || shape == dsp::kLfoStrings;
-            if (high && subSteps) {
-                v.steps = 4;
-                v.q = inc / 4.0f;
-            } else if (high && shape == dsp::kLfoImpulse) {
-                v.steps = 2;
-                v.q = inc / 2.0f;
-            }
-            continue;
-        }
 
-        switch (shape) {
-            case dsp::kLfoRandom: {
-                // One held value per oscillator, drawn again whenever a phase wraps (at 8x the note).
-                const float g = A * S;
-                const float inc8 = 8.0f * inc;
-                const bool inRange = unit(p) && unit(inc8);
-                for (int32_t i = 0; i < n; ++i) {
-                    p = inRange ? dsp::fracBelow2(p + inc8) : dsp::frac(p + inc8);
-                    if (p < prev) {
-                        seed = dsp::lcgNext(seed);
-                        held = static_cast<float>(seed) * 4.66e-10f - 1.0f;
-                    }
-                    buffer[i] += g * held;
-                    prev = p;
-                }
-                break;
-            }
-            case dsp::kLfoRandSine: {
-                // A sine of 5..20 cycles per note cycle, the count drawn at every wrap.
-                const float g = A * S;
-                float cycles = static_cast<float>(dsp::truncToInt32(15.0f * (state * state) + 5.712385f));
-                const bool inRange = unit(p) && unit(inc);
-                // In runs: the angles first, then their sines at once, then the sums.
-                constexpr int32_t kRun = 64;
-                float sine[kRun];
-                for (int32_t start = 0; start < n; start += kRun) {
-                    const int32_t length = std::min(kRun, n - start);
-                    for (int32_t i = 0; i < length;) {
-                        // In range, and once the previous phase is no more than
-                        // the phase, the samples before the next wrap take the
-                        // plain sum and draw nothing (see stepsWithoutWrap).
-                        if (inRange && !(prev > p)) {
-                            const int32_t plain = stepsWithoutWrap(dsp::broadcast(p), dsp::broadcast(inc), length - i);
-                            for (const int32_t end = i + plain; i < end; ++i) {
-                                p = p + inc;
-                                sine[i] = cycles * p * 6.28318f;
-                            }
-                            prev = plain > 0 ? p : prev;
-                            if (i == length) break;
-                        }
-                        p = inRange ? dsp::fracBelow2(p + inc) : dsp::frac(p + inc);
-                        if (p < prev) {
-                            seed = dsp::lcgNext(seed);
-                            state = static_cast<float>(seed) * 2.33e-10f;
-                            cycles = static_cast<float>(dsp::truncToInt32(15.0f * (state * state) + 5.712385f));
-                        }
-                        sine[i] = cycles * p * 6.28318f;
-                        prev = p;
-                        ++i;
-                    }
-                    dsp::librarySines(sine, sine, length);
-                    for (int32_t i = 0; i < length; ++i) buffer[start + i] += g * sine[i];
-                }
-                break;
-            }
-            case dsp::kLfoNoise: {
-                const float g2 = 2.0f * A * S;
-                const float g = A * S;
-                for (int32_t i = 0; i < n; ++i) {
-                    seed = dsp::lcgNext(seed);
-                    buffer[i] += static_cast<float>(seed) * g2 * 2.33e-10f - g;
-                }
-                break;
-            }
-            default:
-                break;
+            oscPhase[osc][note] = p;
+            oscPrevPhase[osc][note] = prev;
+            oscNoteState[osc][note] = state;
         }
-
-        oscPhase[osc][note] = p;
-        oscPrevPhase[osc][note] = prev;
-        oscNoteState[osc][note] = state;
-    }
     randomSeed = seed;
     oscRandom[osc] = held;
     if (noisy) return;

@@ -51,7 +51,7 @@ struct OscillatorBank {
                    uint32_t& randomSeed);
 
 private:
-    // Whether none of notes first .. first + 3 sounds (for a shape that plays
-    // the note levels directly, or one that plays the smoothed levels).
-    bool silentFour(int32_t first, bool direct) const;
+    // The notes that sound, note n as bit n % 64 of word n / 64 (for a shape
+    // that plays the note levels directly, or one that plays the smoothed levels).
+    void soundingNotes(bool direct, uint64_t (&words)[2]) const;
 };

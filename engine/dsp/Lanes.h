@@ -67,6 +67,15 @@ inline void transpose(const Lanes (&rows)[kLanes], Lanes (&columns)[kLanes]) {
 
 inline bool anyLane(LaneMask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
 
+// The lanes of a mask as bits 0..3 (lane k set: bit k).
+inline uint32_t laneBits(LaneMask mask) {
+#if defined(__SSE__)
+    return static_cast<uint32_t>(__builtin_ia32_movmskps(std::bit_cast<Lanes>(mask)));
+#else
+    return static_cast<uint32_t>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
+}
+
 // std::fabs per lane: the sign bit cleared.
 inline Lanes absLanes(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) & 0x7FFFFFFF); }
 
