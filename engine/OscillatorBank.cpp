@@ -15,6 +15,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Lanes.h"
 #include "engine/dsp/Lfo.h"
@@ -138,6 +142,33 @@ using dsp::Lanes;
 using Wide = double __attribute__((vector_size(32)));
 using WideMask = int64_t __attribute__((vector_size(32)));
 
+// The pulse of "PWM" for phases p and widths tri: the gain g where
+// 0.4 - 0.2 tri < p < 0.6 + 0.2 tri, else -g, with the comparison in double
+// precision, every lane widened. The gain is chosen in double too: a float
+// widened, maybe negated and narrowed again is that float, exactly. The AVX
+// form widens four lanes in one instruction (the compiler's own conversion
+// goes through the stack, two lanes at a time).
+struct PulseLanes {
+    static Lanes pulse(Lanes tri, Lanes p, Lanes g) {
+        const Wide t = __builtin_convertvector(tri, Wide);
+        const Wide x = __builtin_convertvector(p, Wide);
+        const Wide gain = __builtin_convertvector(g, Wide);
+        const WideMask inside = (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t);
+        return __builtin_convertvector(inside != 0 ? gain : -gain, Lanes);
+    }
+};
+#if defined(__x86_64__) && defined(__GNUC__)
+struct PulseLanesAvx {
+    __attribute__((target("avx2"))) static Lanes pulse(Lanes tri, Lanes p, Lanes g) {
+        const Wide t = _mm256_cvtps_pd(tri);
+        const Wide x = _mm256_cvtps_pd(p);
+        const Wide gain = _mm256_cvtps_pd(g);
+        const WideMask inside = (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t);
+        return __builtin_convertvector(inside != 0 ? gain : -gain, Lanes);
+    }
+};
+#endif
+
 inline Lanes below2(Lanes x) { return dsp::fracBelow2(x); }
 inline Lanes below4(Lanes x) { return dsp::fracBelow4(x); }
 inline Lanes triangle(Lanes p) { return p <= 0.5f ? 2.0f * p : 2.0f - 2.0f * p; }
@@ -172,7 +203,7 @@ constexpr bool kStatePhase = kShape == dsp::kLfoPwm || kShape == dsp::kLfoString
 // One sub-step of every lane: the value each voice adds, its phase and state
 // moved on, as play<kShape> does for one voice. With kNoWrap no phase of the
 // step wraps (see playLanes).
-template <int32_t kShape, bool kNoWrap>
+template <int32_t kShape, bool kNoWrap, class Pulse>
 inline Lanes stepLanes(VoiceLanes& v, float decay) {
     if constexpr (kShape == dsp::kLfoTri || kShape == dsp::kLfoTri90) {
         const Lanes out = v.g * (triangle(v.p) - 0.5f);
@@ -199,16 +230,7 @@ inline Lanes stepLanes(VoiceLanes& v, float decay) {
         return v.g * v.state;
     } else if constexpr (kShape == dsp::kLfoPwm) {
         v.state = advance<kNoWrap>(v.state, v.drift);
-        const Lanes tri = triangle(v.state);
-        // The comparison in double precision, every lane widened (in one
-        // vector where the processor has 256-bit lanes, else two at a time).
-        const Wide t = __builtin_convertvector(tri, Wide);
-        const Wide x = __builtin_convertvector(v.p, Wide);
-        const WideMask inside = (0.4 - 0.2 * t < x) & (x < 0.6 + 0.2 * t);
-        // The gain chosen in double too: a float widened, maybe negated and
-        // narrowed again is that float, exactly.
-        const Wide g = __builtin_convertvector(v.g, Wide);
-        const Lanes out = __builtin_convertvector(inside != 0 ? g : -g, Lanes);
+        const Lanes out = Pulse::pulse(triangle(v.state), v.p, v.g);
         v.p = advance<kNoWrap>(v.p, v.q);
         return out;
     } else if constexpr (kShape == dsp::kLfoLayer) {
@@ -245,10 +267,10 @@ inline int32_t stepsWithoutWrap(Lanes x, Lanes step, int32_t limit) {
 
 // One sample of a run: kSteps sub-steps of every lane, the voices' values
 // added in note order, each voice's sub-steps in their order.
-template <int32_t kShape, int32_t kSteps, bool kNoWrap>
+template <int32_t kShape, int32_t kSteps, bool kNoWrap, class Pulse>
 inline float playSample(VoiceLanes& v, float acc, int32_t size, float decay) {
     Lanes out[kSteps];
-    for (int32_t k = 0; k < kSteps; ++k) out[k] = stepLanes<kShape, kNoWrap>(v, decay);
+    for (int32_t k = 0; k < kSteps; ++k) out[k] = stepLanes<kShape, kNoWrap, Pulse>(v, decay);
     for (int32_t lane = 0; lane < size; ++lane)
         for (int32_t k = 0; k < kSteps; ++k) acc += out[k][lane];
     return acc;
@@ -258,11 +280,11 @@ inline float playSample(VoiceLanes& v, float acc, int32_t size, float decay) {
 // values of every sub-step for the four samples turned into one vector per
 // voice (a transpose), so that the four samples' sums, each in playSample's
 // order, run in the lanes of one vector instead of one chain each.
-template <int32_t kShape, int32_t kSteps>
+template <int32_t kShape, int32_t kSteps, class Pulse>
 inline void playFour(VoiceLanes& v, float* buffer, int32_t size, float decay) {
     Lanes out[kSteps][kLanes];
     for (int32_t s = 0; s < kLanes; ++s)
-        for (int32_t k = 0; k < kSteps; ++k) out[k][s] = stepLanes<kShape, true>(v, decay);
+        for (int32_t k = 0; k < kSteps; ++k) out[k][s] = stepLanes<kShape, true, Pulse>(v, decay);
     Lanes byVoice[kSteps][kLanes];
     for (int32_t k = 0; k < kSteps; ++k) dsp::transpose(out[k], byVoice[k]);
     Lanes acc = dsp::loadLanes(buffer);
@@ -275,7 +297,7 @@ inline void playFour(VoiceLanes& v, float* buffer, int32_t size, float decay) {
 // in the lanes of one vector. The piece plays in stretches: as many samples
 // as no phase of any lane can wrap in play with plain sums (stepsWithoutWrap),
 // then one sample with the wraps, and so on; both give the same values.
-template <int32_t kShape, int32_t kSteps>
+template <int32_t kShape, int32_t kSteps, class Pulse>
 __attribute__((always_inline)) inline void playLanesIn(float* buffer, int32_t n, Voice* run, int32_t size,
                                                        float decay) {
     // Each vector built from its lanes' values in registers (0 past the run).
@@ -293,10 +315,10 @@ __attribute__((always_inline)) inline void playLanesIn(float* buffer, int32_t n,
         if constexpr (kShape == dsp::kLfoImpulse)
             if (dsp::anyLane(v.prev > v.p)) plain = 0;
         const int32_t end = i + plain / kSteps;
-        for (; i + kLanes <= end; i += kLanes) playFour<kShape, kSteps>(v, buffer + i, size, decay);
-        for (; i < end; ++i) buffer[i] = playSample<kShape, kSteps, true>(v, buffer[i], size, decay);
+        for (; i + kLanes <= end; i += kLanes) playFour<kShape, kSteps, Pulse>(v, buffer + i, size, decay);
+        for (; i < end; ++i) buffer[i] = playSample<kShape, kSteps, true, Pulse>(v, buffer[i], size, decay);
         if (i < n) {
-            buffer[i] = playSample<kShape, kSteps, false>(v, buffer[i], size, decay);
+            buffer[i] = playSample<kShape, kSteps, false, Pulse>(v, buffer[i], size, decay);
             ++i;
         }
     }
@@ -312,13 +334,14 @@ __attribute__((always_inline)) inline void playLanesIn(float* buffer, int32_t n,
 // operations (no fused ones: contraction stays off) in fewer instructions.
 template <int32_t kShape, int32_t kSteps>
 void playLanesBase(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
-    playLanesIn<kShape, kSteps>(buffer, n, run, size, decay);
+    playLanesIn<kShape, kSteps, PulseLanes>(buffer, n, run, size, decay);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 template <int32_t kShape, int32_t kSteps>
-__attribute__((target("avx2"))) void playLanesWide(float* buffer, int32_t n, Voice* run, int32_t size, float decay) {
-    playLanesIn<kShape, kSteps>(buffer, n, run, size, decay);
+__attribute__((target("avx2"), flatten)) void playLanesWide(float* buffer, int32_t n, Voice* run, int32_t size,
+                                                            float decay) {
+    playLanesIn<kShape, kSteps, PulseLanesAvx>(buffer, n, run, size, decay);
 }
 
 const bool kWideLanes = [] {
