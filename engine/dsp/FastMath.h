@@ -11,14 +11,44 @@
 
 namespace dsp {
 
-inline int32_t truncToInt32(float x) {
+// The definition, in portable C++ (the reference the x86 forms are tested against).
+inline int32_t truncToInt32Portable(float x) {
     if (x >= -2147483648.0f && x < 2147483648.0f) return static_cast<int32_t>(x);
     return INT32_MIN;
 }
 
-inline int32_t truncToInt32(double x) {
+inline int32_t truncToInt32Portable(double x) {
     if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int32_t>(x);
     return INT32_MIN;
+}
+
+// On x86 the truncating conversion itself answers -2^31 for every input
+// outside the range, NaN included: one instruction, without the range tests.
+// It is written out as that instruction, because compilers fold the
+// conversion's intrinsic on known values as C++ conversions (2^31 to
+// 2^31 - 1, NaN to 0), which is not what it does.
+#if defined(__SSE2__) && defined(__GNUC__)
+#define CORDANE_X86_TRUNCATION 1
+#endif
+
+inline int32_t truncToInt32(float x) {
+#if defined(CORDANE_X86_TRUNCATION)
+    int32_t r;
+    __asm__("cvttss2si {%1, %0|%0, %1}" : "=r"(r) : "x"(x));
+    return r;
+#else
+    return truncToInt32Portable(x);
+#endif
+}
+
+inline int32_t truncToInt32(double x) {
+#if defined(CORDANE_X86_TRUNCATION)
+    int32_t r;
+    __asm__("cvttsd2si {%1, %0|%0, %1}" : "=r"(r) : "x"(x));
+    return r;
+#else
+    return truncToInt32Portable(x);
+#endif
 }
 
 // The fractional part x - trunc(x) of a phase or position, truncated through

@@ -80,12 +80,20 @@ inline uint32_t laneBits(LaneMask mask) {
 inline Lanes absLanes(Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) & 0x7FFFFFFF); }
 
 // truncToInt32 per lane: in range toward zero, else (at or beyond 2^31,
-// below -2^31, NaN) -2^31. Lanes out of range are converted from 0, so no
-// conversion is out of range.
+// below -2^31, NaN) -2^31. In portable C++, lanes out of range are converted
+// from 0, so no conversion is out of range.
 inline LaneMask truncLanes(Lanes x) {
+#if defined(CORDANE_X86_TRUNCATION)
+    // The x86 conversion gives exactly that, lane by lane (written out as
+    // the instruction for the reason truncToInt32 is).
+    LaneMask r;
+    __asm__("cvttps2dq {%1, %0|%0, %1}" : "=x"(r) : "x"(x));
+    return r;
+#else
     const LaneMask inRange = (x >= -2147483648.0f) & (x < 2147483648.0f);
     const LaneMask t = __builtin_convertvector(inRange ? x : Lanes{}, LaneMask);
     return inRange ? t : LaneMask{} + INT32_MIN;
+#endif
 }
 
 inline Lanes toLanes(LaneMask i) { return __builtin_convertvector(i, Lanes); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -106,6 +107,33 @@ TEST(TruncToInt32, DefinedForEveryInput) {
     EXPECT_EQ(dsp::truncToInt32(-2147483648.9), INT32_MIN);
     EXPECT_EQ(dsp::truncToInt32(2147483648.0), INT32_MIN);
     EXPECT_EQ(dsp::truncToInt32(std::numeric_limits<double>::quiet_NaN()), INT32_MIN);
+}
+
+// The processor's conversion, where it is used, against the definition in
+// portable C++: every 4099th float bit pattern (both signs, NaNs, infinities
+// and subnormals among them), the 64 floats on each side of +-2^31, and the
+// doubles around the ends of the range.
+TEST(TruncToInt32, TheFastFormIsTheDefinition) {
+    auto check = [](float x) {
+        ASSERT_EQ(dsp::truncToInt32(x), dsp::truncToInt32Portable(x)) << x;
+        ASSERT_EQ(dsp::truncToInt32(static_cast<double>(x)), dsp::truncToInt32Portable(static_cast<double>(x))) << x;
+    };
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4099u)
+        check(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+    for (const float edge : {2147483648.0f, -2147483648.0f}) {
+        float up = edge;
+        float down = edge;
+        for (int32_t k = 0; k < 64; ++k) {
+            check(up);
+            check(down);
+            up = std::nextafter(up, std::numeric_limits<float>::infinity());
+            down = std::nextafter(down, -std::numeric_limits<float>::infinity());
+        }
+    }
+    for (const double x :
+         {2147483647.0, 2147483647.999, 2147483648.0, -2147483648.0, -2147483648.999, -2147483649.0, 1e300, -1e300,
+          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(dsp::truncToInt32(x), dsp::truncToInt32Portable(x)) << x;
 }
 
 }  // namespace

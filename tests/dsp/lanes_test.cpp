@@ -44,6 +44,7 @@ TEST(Lanes, EveryLaneMatchesTheScalarHelper) {
         for (int32_t k = 0; k < 4; ++k) {
             const float x1 = v[at + static_cast<size_t>(k)];
             EXPECT_EQ(t[k], dsp::truncToInt32(x1)) << x1;
+            EXPECT_EQ(t[k], dsp::truncToInt32Portable(x1)) << x1;
             EXPECT_TRUE(sameBits(a[k], std::fabs(x1))) << x1;
             EXPECT_TRUE(sameBits(s[k], dsp::fastSin(dsp::truncToInt32(x1)))) << x1;
         }
