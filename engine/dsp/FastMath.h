@@ -29,27 +29,22 @@ inline int32_t truncToInt32Portable(double x) {
 // 2^31 - 1, NaN to 0), which is not what it does.
 #if defined(__SSE2__) && defined(__GNUC__)
 #define CORDANE_X86_TRUNCATION 1
-#endif
 
 inline int32_t truncToInt32(float x) {
-#if defined(CORDANE_X86_TRUNCATION)
     int32_t r;
     __asm__("cvttss2si {%1, %0|%0, %1}" : "=r"(r) : "x"(x));
     return r;
-#else
-    return truncToInt32Portable(x);
-#endif
 }
 
 inline int32_t truncToInt32(double x) {
-#if defined(CORDANE_X86_TRUNCATION)
     int32_t r;
     __asm__("cvttsd2si {%1, %0|%0, %1}" : "=r"(r) : "x"(x));
     return r;
-#else
-    return truncToInt32Portable(x);
-#endif
 }
+#else
+inline int32_t truncToInt32(float x) { return truncToInt32Portable(x); }
+inline int32_t truncToInt32(double x) { return truncToInt32Portable(x); }
+#endif
 
 // The fractional part x - trunc(x) of a phase or position, truncated through
 // truncToInt32: in 0..1 for non-negative x below 2^31, in -1..0 for negative
